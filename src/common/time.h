@@ -1,0 +1,6 @@
+#pragma once
+
+#include <cstdint>
+
+// Nanoseconds of the monotonic clock; never goes backwards.
+int64_t getMonotonicTimeNsec();
