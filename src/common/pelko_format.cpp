@@ -33,7 +33,8 @@ void appendPointer(std::string& out, const void* value) {
 
 }  // namespace
 
-std::string _pelko_format(const std::string& format, size_t /*arg_count*/, ...) {
+// arg_count is not consulted: the format alone decides what is read.
+std::string _pelko_format(const std::string& format, size_t arg_count, ...) {
     std::string out;
     out.reserve(format.size() + 16);
 

@@ -1,0 +1,97 @@
+#include "Engine.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <iostream>
+
+#include "FrameCap.h"
+#include "common/UsefulException.h"
+#include "common/time.h"
+#include "gui/ErrorWindow.h"
+
+namespace pelko {
+
+namespace {
+
+// Leaves Dear ImGui ready for the next NewFrame after a failure cut a frame
+// short: whatever windows, menus or style pushes the failure left open are
+// closed, then the frame is ended without rendering.
+void abandonUiFrame() {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    if (context == nullptr || !context->WithinFrameScope) return;
+#if IMGUI_VERSION_NUM >= 19150
+    ImGui::ErrorRecoveryTryToRecoverState(&context->StackSizesInNewFrame);
+#else
+    ImGui::ErrorCheckEndFrameRecover(nullptr);
+#endif
+    ImGui::EndFrame();
+}
+
+}  // namespace
+
+Engine::Engine() {}
+
+void Engine::openMainWindow(const std::string& title) { main_window.open(title); }
+
+void Engine::closeMainWindow() { main_window.close(); }
+
+void Engine::startLoop() {
+    if (loop_running) PELKO_THROW(UsefulException_, "loop is running already");
+
+    int64_t previous_start = getMonotonicTimeNsec();
+    loop_running = true;
+    while (true) {
+        main_window.pollEvents(&loop_running);
+        if (!loop_running) break;
+
+        const int64_t frame_start = getMonotonicTimeNsec();
+        if (frame_start < previous_start)
+            PELKO_THROW(UsefulException_, "monotonic clock returned unexpected value");
+        const double delta_seconds = static_cast<double>(frame_start - previous_start) / 1000000000.0;
+
+        tryDrawFrame(delta_seconds);
+
+        // Read after the frame: an fps_max typed in this frame applies now.
+        const int64_t delay_ms = frameCapDelayMs(main_window.fps_max, getMonotonicTimeNsec() - frame_start);
+        if (delay_ms > 0) SDL_Delay(static_cast<Uint32>(delay_ms));
+
+        if (!loop_running) break;
+        previous_start = frame_start;
+    }
+    closeMainWindow();
+}
+
+void Engine::stopLoop() { loop_running = false; }
+
+void Engine::tryDrawFrame(double delta_seconds) {
+    static std::string error_message;
+    static bool draw_error_window = false;
+
+    const auto fail = [](std::string text) {
+        error_message = std::move(text);
+        draw_error_window = true;
+        std::cerr << error_message << std::endl;
+        abandonUiFrame();
+    };
+
+    try {
+        main_window.beginFrame();
+        if (draw_error_window) {
+            gui::drawErrorWindow(error_message, &draw_error_window);
+        } else {
+            if (frame_callback) (*frame_callback)(delta_seconds);
+        }
+        main_window.endFrame();
+    } catch (const std::exception& exception) {
+        fail(std::string("Catched exception: ") + exception.what());
+    } catch (const char* message) {
+        fail(std::string("Catched error message (const char*): ") + message);
+    } catch (const std::string& message) {
+        fail("Catched error message (std::string): " + message);
+    } catch (...) {
+        fail("Catched unknown error");
+    }
+}
+
+}  // namespace pelko

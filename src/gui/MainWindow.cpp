@@ -1,0 +1,194 @@
+#include "gui/MainWindow.h"
+
+#include <imgui_impl_sdl2.h>
+#include <imgui_impl_sdlrenderer2.h>
+
+#include <iostream>
+
+#include "common/SDLException.h"
+#include "common/UsefulException.h"
+#include "common/pelko_format.h"
+
+namespace pelko::gui {
+
+void MainWindow::open(const std::string& title) {
+    if (SDL_Init(SDL_INIT_EVERYTHING) != 0) PELKO_THROW(SDLException_);
+
+    SDL_version version;
+    SDL_GetVersion(&version);
+    std::cout << _pelko_format("SDL version: %u.%u.%u\n", 3, unsigned{version.major}, unsigned{version.minor},
+                               unsigned{version.patch});
+
+    // Input methods draw their own candidate windows during text input.
+    SDL_SetHint("SDL_IME_SHOW_UI", "1");
+
+    sdl_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (sdl_window == nullptr) PELKO_THROW(SDLException_);
+
+    sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (sdl_renderer == nullptr) PELKO_THROW(SDLException_);
+
+    SDL_RendererInfo info{};
+    const char* driver = SDL_GetRendererInfo(sdl_renderer, &info) == 0 && info.name ? info.name : "unknown";
+    std::cout << "Current SDL_Renderer driver: " << driver << std::endl;
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
+#ifdef IMGUI_HAS_DOCK
+    io.ConfigFlags |= ImGuiConfigFlags_DockingEnable;
+    io.ConfigDockingTransparentPayload = true;
+#endif
+    io.ConfigInputTextCursorBlink = false;
+    io.ConfigWindowsMoveFromTitleBarOnly = true;
+
+    if (!ImGui_ImplSDL2_InitForSDLRenderer(sdl_window, sdl_renderer)) PELKO_THROW(SDLException_);
+    if (!ImGui_ImplSDLRenderer2_Init(sdl_renderer)) PELKO_THROW(SDLException_);
+
+    ImGui::StyleColorsDark();
+
+    std::cout << "created sdl window" << std::endl;
+}
+
+float MainWindow::getDPI() {
+    int rw = 0, rh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(sdl_renderer, &rw, &rh);
+    SDL_GetWindowSize(sdl_window, &ww, &wh);
+    // A window that reports no size yet (minimised, not mapped) counts as a
+    // drawable exactly as large as the window.
+    const float sx = ww > 0 ? static_cast<float>(rw) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(rh) / static_cast<float>(wh) : 1.0f;
+    return SDL_sqrtf(sx * sx + sy * sy);
+}
+
+void MainWindow::pollEvents(bool* running) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        if (event.type == SDL_QUIT) {
+            *running = false;
+        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+                   event.window.windowID == SDL_GetWindowID(sdl_window)) {
+            *running = false;
+        }
+    }
+}
+
+void MainWindow::beginFrame() {
+    ImGui_ImplSDLRenderer2_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+
+    const ImGuiIO& io = ImGui::GetIO();
+    SDL_RenderSetScale(sdl_renderer, io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y);
+    const auto channel = [](float value) { return static_cast<Uint8>(static_cast<int>(value * 255.0f)); };
+    SDL_SetRenderDrawColor(sdl_renderer, channel(clear_color.x), channel(clear_color.y), channel(clear_color.z),
+                           channel(clear_color.w));
+    SDL_RenderClear(sdl_renderer);
+
+    draw_bg_window();
+    draw_debug_window();
+}
+
+void MainWindow::endFrame() {
+    ImGui::Render();
+#if IMGUI_VERSION_NUM >= 19100
+    ImGui_ImplSDLRenderer2_RenderDrawData(ImGui::GetDrawData(), sdl_renderer);
+#else
+    ImGui_ImplSDLRenderer2_RenderDrawData(ImGui::GetDrawData());
+#endif
+    SDL_RenderPresent(sdl_renderer);
+}
+
+void MainWindow::close() {
+    ImGui_ImplSDLRenderer2_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    SDL_DestroyRenderer(sdl_renderer);
+    SDL_DestroyWindow(sdl_window);
+    SDL_Quit();
+}
+
+void MainWindow::draw_bg_window() {
+#ifdef IMGUI_HAS_DOCK
+    const ImGuiViewport* viewport = ImGui::GetWindowViewport();
+#else
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+#endif
+    ImGui::SetNextWindowPos(viewport->Pos, ImGuiCond_Always, ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(viewport->Size, ImGuiCond_Always);
+
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                             ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                             ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_MenuBar |
+                             ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoBringToFrontOnFocus;
+#ifdef IMGUI_HAS_DOCK
+    flags |= ImGuiWindowFlags_NoDocking;
+#endif
+    ImGui::Begin("bg_window", nullptr, flags);
+    ImGui::PopStyleVar(3);
+
+#ifdef IMGUI_HAS_DOCK
+    ImGui::DockSpace(ImGui::GetID("bg_dockspace"), ImVec2(0.0f, 0.0f), ImGuiDockNodeFlags_PassthruCentralNode);
+#endif
+
+    if (ImGui::BeginMainMenuBar()) {
+        if (ImGui::BeginMenu("test", true)) {
+            // Each item closes what it opened before it throws, so the frame
+            // barrier finds the window and menu nesting balanced.
+            const auto leave = [] {
+                ImGui::EndMenu();
+                ImGui::EndMainMenuBar();
+                ImGui::End();
+            };
+            if (ImGui::MenuItem("throw exception", nullptr, false, true)) {
+                leave();
+                PELKO_THROW(UsefulException_, "example exception");
+            }
+            if (ImGui::MenuItem("throw const char*", nullptr, false, true)) {
+                leave();
+                throw "cptr";
+            }
+            if (ImGui::MenuItem("throw std::string", nullptr, false, true)) {
+                leave();
+                throw std::string("str");
+            }
+            if (ImGui::MenuItem("throw unknown", nullptr, false, true)) {
+                leave();
+                throw 111;
+            }
+            ImGui::EndMenu();
+        }
+        // Closing "Debug Options" hides it; this brings it back.
+        if (ImGui::BeginMenu("view", true)) {
+            ImGui::MenuItem("Debug Options", nullptr, &show_debug_window, true);
+            ImGui::EndMenu();
+        }
+        ImGui::EndMainMenuBar();
+    }
+    ImGui::End();
+}
+
+void MainWindow::draw_debug_window() {
+    const ImGuiIO& io = ImGui::GetIO();
+    if (show_debug_window) {
+        if (ImGui::Begin("Debug Options", &show_debug_window, 0)) {
+            ImGui::ColorEdit3("clear_color", &clear_color.x, 0);
+            ImGui::InputInt("fps_max", &fps_max, 1, 100, 0);
+            ImGui::Text("Application average %.3f ms/frame (%.2f FPS)", 1000.0f / io.Framerate, io.Framerate);
+            ImGui::Checkbox("Demo Window", &show_demo_window);
+            ImGui::Checkbox("Metrics/Debug Window", &show_metrics_window);
+        }
+        ImGui::End();
+    }
+    if (show_demo_window) ImGui::ShowDemoWindow(&show_demo_window);
+    if (show_metrics_window) ImGui::ShowMetricsWindow(&show_metrics_window);
+}
+
+}  // namespace pelko::gui
