@@ -1,0 +1,65 @@
+#include "EngineEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support/UiInput.h"
+
+namespace pelko::test {
+
+namespace {
+
+std::unique_ptr<Engine> the_engine;
+bool window_open = false;
+
+class EngineEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { the_engine = std::make_unique<Engine>(); }
+    void TearDown() override {
+        if (window_open) the_engine->main_window.close();
+        window_open = false;
+        the_engine.reset();
+    }
+};
+
+}  // namespace
+
+Engine& engine() { return *the_engine; }
+
+void ensureWindowOpen() {
+    if (window_open) return;
+    the_engine->main_window = gui::MainWindow{};
+    the_engine->openMainWindow("pelko");
+    // Window placement from earlier runs must not leak into the tests.
+    ImGui::GetIO().IniFilename = nullptr;
+    window_open = true;
+}
+
+void windowClosed() { window_open = false; }
+
+void frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        bool running = true;
+        the_engine->main_window.pollEvents(&running);
+        the_engine->tryDrawFrame(1.0 / 60.0);
+    }
+}
+
+void click(ImVec2 at) {
+    SDL_Window* window = the_engine->main_window.sdl_window;
+    moveMouse(window, at);
+    frames(1);
+    mouseButton(window, at, true);
+    frames(1);
+    mouseButton(window, at, false);
+    frames(1);
+}
+
+}  // namespace pelko::test
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new pelko::test::EngineEnvironment());
+    return RUN_ALL_TESTS();
+}
