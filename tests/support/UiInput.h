@@ -55,7 +55,9 @@ inline void text(SDL_Window* window, const std::string& characters) {
     SDL_PushEvent(&event);
 }
 
-inline ImGuiWindow* findWindow(const char* name) { return ImGui::FindWindowByName(name); }
+inline ImGuiWindow* findWindow(const char* name) {
+    return ImGui::GetCurrentContext() ? ImGui::FindWindowByName(name) : nullptr;
+}
 
 // True when the named window was submitted in the last frame.
 inline bool windowShown(const char* name) {
