@@ -4,7 +4,9 @@ find_program(PELKO_MCS mcs REQUIRED)
 # pelko_add_assembly(<target> OUTPUT <file.dll> SOURCES <.cs...> [REFERENCES <dll...>])
 function(pelko_add_assembly target)
     cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES;REFERENCES" ${ARGN})
+    # OUTPUT may name a folder below the run directory (variants/x/Pelko.dll).
     set(out ${PELKO_RUN_DIR}/${ARG_OUTPUT})
+    get_filename_component(out_dir ${out} DIRECTORY)
     set(sources)
     foreach(source IN LISTS ARG_SOURCES)
         list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${source})
@@ -20,7 +22,7 @@ function(pelko_add_assembly target)
     endforeach()
     add_custom_command(
         OUTPUT ${out}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${PELKO_RUN_DIR}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
         COMMAND ${PELKO_MCS} -nologo -warnaserror+ -target:library -optimize+ -out:${out} ${references} ${sources}
         DEPENDS ${depends}
         COMMENT "Compiling C# assembly ${ARG_OUTPUT}"
