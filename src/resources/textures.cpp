@@ -1,0 +1,143 @@
+#include "resources/textures.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <limits>
+
+#include "common/SDLException.h"
+
+namespace pelko::resources {
+
+namespace {
+
+std::istream& streamOf(SDL_RWops* context) { return *static_cast<std::istream*>(context->hidden.unknown.data1); }
+
+Sint64 istream_size(SDL_RWops* context) {
+    return static_cast<Sint64>(reinterpret_cast<uintptr_t>(context->hidden.unknown.data2));
+}
+
+// The stream's flags are never cleared: once a read ran past the end, every
+// later seek reports -1 and every later read delivers nothing.
+Sint64 istream_seek(SDL_RWops* context, Sint64 offset, int whence) {
+    std::istream& stream = streamOf(context);
+    switch (whence) {
+        case RW_SEEK_SET:
+            stream.seekg(offset, std::ios_base::beg);
+            break;
+        case RW_SEEK_CUR:
+            stream.seekg(offset, std::ios_base::cur);
+            break;
+        case RW_SEEK_END:
+            stream.seekg(offset, std::ios_base::end);
+            break;
+        default:
+            break;
+    }
+    if (stream.fail()) {
+        return -1;
+    }
+    return static_cast<Sint64>(stream.tellg());
+}
+
+size_t istream_read(SDL_RWops* context, void* ptr, size_t size, size_t maxnum) {
+    if (size == 0) {
+        return static_cast<size_t>(-1);
+    }
+    // No caller's buffer holds more than a streamsize; keeping the product
+    // below it keeps the multiplication from wrapping.
+    constexpr auto most = static_cast<size_t>(std::numeric_limits<std::streamsize>::max());
+    if (maxnum > most / size) {
+        maxnum = most / size;
+    }
+    std::istream& stream = streamOf(context);
+    stream.read(static_cast<char*>(ptr), static_cast<std::streamsize>(size * maxnum));
+    if (stream.bad()) {
+        return static_cast<size_t>(-1);
+    }
+    return static_cast<size_t>(stream.gcount()) / size;
+}
+
+int istream_close(SDL_RWops* context) {
+    if (context != nullptr) {
+        SDL_FreeRW(context);
+    }
+    return 0;
+}
+
+void destroyTexture(SDL_Texture* texture) {
+    // A failed load leaves a null pointer behind; SDL would set its error
+    // text for it and bury the one being reported.
+    if (texture != nullptr) {
+        SDL_DestroyTexture(texture);
+    }
+}
+
+}  // namespace
+
+SDL_RWops* SDL_RWFromIStream(std::istream& stream, size_t size) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) {
+        return nullptr;
+    }
+    rw->size = istream_size;
+    rw->seek = istream_seek;
+    rw->read = istream_read;
+    rw->write = nullptr;
+    rw->close = istream_close;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &stream;
+    rw->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<uintptr_t>(size));
+    return rw;
+}
+
+double toSDLDegrees(float radians) {
+    constexpr double pi = 3.141592653589793;
+    constexpr float two_pi = 6.2831854820251465f;
+    const float m = std::fmod(static_cast<float>(radians + pi), two_pi);
+    const auto a = static_cast<float>(m - pi);
+    return -static_cast<float>(a / pi * 180.0);
+}
+
+Texture::Texture(const Resource& resource, SDL_Renderer* renderer)
+    : Texture(*resource.openStream(), static_cast<size_t>(resource.size), renderer) {}
+
+Texture::Texture(std::istream& stream, size_t size, SDL_Renderer* renderer) : renderer(renderer) {
+    SDL_RWops* rw = SDL_RWFromIStream(stream, size);
+    if (rw == nullptr) {
+        PELKO_THROW(gui::SDLException_);
+    }
+    // freesrc 1: SDL_image closes the adapter itself, on failure too.
+    texture = std::shared_ptr<SDL_Texture>(IMG_LoadTexture_RW(renderer, rw, 1), destroyTexture);
+    if (!texture) {
+        PELKO_THROW(gui::IMGException_);
+    }
+    if (SDL_QueryTexture(texture.get(), nullptr, nullptr, &width, &height) != 0) {
+        PELKO_THROW(gui::SDLException_);
+    }
+}
+
+void Texture::render(const SDL_RenderCopyExF_Params& params) const {
+    const SDL_Rect* srcrect = params.srcrect ? &*params.srcrect : nullptr;
+    const SDL_FRect* dstrect = params.dstrect ? &*params.dstrect : nullptr;
+    const SDL_FPoint* center = params.center ? &*params.center : nullptr;
+    if (SDL_RenderCopyExF(renderer, texture.get(), srcrect, dstrect, toSDLDegrees(params.angle), center,
+                          params.flip) != 0) {
+        PELKO_THROW(gui::SDLException_);
+    }
+}
+
+void Texture::render(const SDL_FRect& dstrect) const {
+    SDL_RenderCopyExF_Params params;
+    params.dstrect = dstrect;
+    render(params);
+}
+
+void Texture::render(const SDL_FRect& dstrect, const SDL_Rect& srcrect) const {
+    SDL_RenderCopyExF_Params params;
+    params.dstrect = dstrect;
+    params.srcrect = srcrect;
+    render(params);
+}
+
+}  // namespace pelko::resources

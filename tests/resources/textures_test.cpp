@@ -1,0 +1,382 @@
+// Textures in a real renderer, the stream adapter SDL_image reads through,
+// and the cache of textures by name.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "common/SDLException.h"
+#include "common/UsefulException.h"
+#include "registry_support.h"
+#include "resources/MemoryStream.h"
+#include "resources/textures.h"
+#include "sprite_pixels.h"
+
+namespace pelko::resources {
+namespace {
+
+using std::numbers::pi;
+
+// --- the SDL_RWops adapter ------------------------------------------------
+
+const char sixteen[] = "0123456789ABCDEF";
+
+class Adapter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rw = SDL_RWFromIStream(stream, 16);
+        ASSERT_NE(rw, nullptr);
+    }
+    void TearDown() override {
+        if (rw != nullptr) SDL_RWclose(rw);
+    }
+    size_t read(size_t size, size_t count) { return rw->read(rw, buffer, size, count); }
+    Sint64 seek(Sint64 offset, int whence) { return rw->seek(rw, offset, whence); }
+
+    MemoryStreamRead stream{sixteen, 16};
+    SDL_RWops* rw = nullptr;
+    char buffer[64] = {};
+};
+
+TEST_F(Adapter, IsAReadOnlyViewOfTheStream) {
+    EXPECT_EQ(rw->type, static_cast<Uint32>(SDL_RWOPS_UNKNOWN));
+    EXPECT_EQ(rw->write, nullptr);
+    EXPECT_EQ(rw->hidden.unknown.data1, static_cast<std::istream*>(&stream));
+    EXPECT_EQ(SDL_RWsize(rw), 16);
+    EXPECT_EQ(SDL_RWtell(rw), 0);
+}
+
+TEST_F(Adapter, ReadsWholeObjectsOnly) {
+    const struct {
+        Sint64 from;
+        size_t size;
+        size_t count;
+        size_t objects;
+        std::string bytes;
+    } cases[] = {
+        {10, 4, 10, 1, "ABCDEF"},  // 6 bytes left: one whole object of 4
+        {0, 1, 16, 16, "0123456789ABCDEF"},
+        {0, 16, 1, 1, "0123456789ABCDEF"},
+        {0, 3, 6, 5, "0123456789ABCDEF"},
+        {15, 2, 1, 0, "F"},
+        {4, 2, 3, 3, "456789"},
+        {0, 0, 5, std::numeric_limits<size_t>::max(), ""},  // size 0 is refused
+    };
+    for (const auto& c : cases) {
+        stream.clear();
+        ASSERT_EQ(seek(c.from, RW_SEEK_SET), c.from);
+        std::fill(std::begin(buffer), std::end(buffer), '\0');
+        EXPECT_EQ(read(c.size, c.count), c.objects) << "from " << c.from << ", " << c.count << " x " << c.size;
+        EXPECT_EQ(std::string(buffer), c.bytes) << "from " << c.from << ", " << c.count << " x " << c.size;
+    }
+}
+
+TEST_F(Adapter, AfterReadingPastTheEndReadsGiveNothingAndSeeksFail) {
+    EXPECT_EQ(read(4, 10), 4u);
+    EXPECT_TRUE(stream.eof());
+    EXPECT_EQ(read(1, 1), 0u);
+    EXPECT_EQ(seek(0, RW_SEEK_SET), -1);
+    EXPECT_EQ(seek(0, RW_SEEK_CUR), -1);
+    EXPECT_EQ(SDL_RWtell(rw), -1);
+    EXPECT_EQ(read(1, 1), 0u) << "the adapter never clears the stream's flags";
+    EXPECT_EQ(SDL_RWsize(rw), 16) << "the size is what was given";
+}
+
+TEST_F(Adapter, SeeksFromEachOrigin) {
+    EXPECT_EQ(seek(5, RW_SEEK_SET), 5);
+    EXPECT_EQ(seek(3, RW_SEEK_CUR), 8);
+    EXPECT_EQ(seek(-2, RW_SEEK_END), 14);
+    EXPECT_EQ(seek(0, RW_SEEK_END), 16);
+    EXPECT_EQ(seek(8, RW_SEEK_SET), 8);
+
+    EXPECT_EQ(seek(3, 42), 8) << "an unknown origin reports the position";
+    EXPECT_EQ(seek(-100, -1), 8);
+    EXPECT_EQ(read(1, 1), 1u);
+    EXPECT_EQ(buffer[0], '8') << "and moves nothing";
+
+    EXPECT_EQ(seek(17, RW_SEEK_SET), -1) << "past the end";
+    EXPECT_EQ(seek(0, RW_SEEK_SET), -1) << "the failed seek left the stream failed";
+}
+
+TEST_F(Adapter, ReportsTheSizeGivenAtCreationAndClosesWithoutTheStream) {
+    SDL_RWops* other = SDL_RWFromIStream(stream, 1234);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(SDL_RWsize(other), 1234);
+    EXPECT_EQ(SDL_RWclose(other), 0);
+    EXPECT_EQ(stream.get(), '0') << "closing the adapter leaves the stream alone";
+}
+
+// --- the angle ---------------------------------------------------------------
+
+TEST(ToSDLDegrees, TurnsCounterClockwiseRadiansIntoClockwiseDegrees) {
+    const struct {
+        double radians;
+        double degrees;
+        double tolerance;
+    } cases[] = {
+        {0, 0, 1e-4},  // the float rounding of pi leaves a few millionths
+        {pi / 4, -45, 1e-4},
+        {pi / 2, -90, 1e-4},
+        {pi, 180, 1e-4},
+        {3 * pi / 2, 90, 1e-4},
+        {2 * pi, 0, 1e-4},
+        {-pi / 2, 90, 1e-4},
+        {-pi, 180, 1e-4},
+        {-3 * pi / 2, 270, 1e-4},  // below -pi one turn is not taken off: the same on screen
+        {7 * pi / 4, 45, 1e-4},
+        {100 * pi + pi / 4, -45, 1e-2},
+        {20000 * pi + pi / 2, -90, 0.5},  // a float holds the angle to about 0.004 rad here
+    };
+    for (const auto& c : cases) {
+        const double degrees = toSDLDegrees(static_cast<float>(c.radians));
+        EXPECT_NEAR(degrees, c.degrees, c.tolerance) << c.radians << " rad";
+    }
+    EXPECT_NE(toSDLDegrees(0.0f), 0.0) << "the float pi does not cancel exactly";
+}
+
+// --- textures in a real renderer -------------------------------------------
+
+constexpr int window_size = 800;
+const SDL_Color clear{35, 35, 50, 255};
+
+class Renderer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        test::initRegistryOnce();
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("textures", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_size,
+                                  window_size, 0);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        const Resource& png = getResource("tutel.png");
+        auto stream = png.openStream();
+        std::vector<char> bytes(png.size);
+        stream->read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        sprite = new test::Frame(test::decodeSprite(bytes.data(), bytes.size()));
+    }
+    static void TearDownTestSuite() {
+        delete sprite;
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+    void SetUp() override {
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_EQ(sprite->width, 512);
+        ASSERT_TRUE(test::headCentre(*sprite).has_value());
+    }
+
+    static void clearFrame() {
+        SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer);
+    }
+
+    static SDL_Window* window;
+    static SDL_Renderer* renderer;
+    static test::Frame* sprite;
+};
+SDL_Window* Renderer::window = nullptr;
+SDL_Renderer* Renderer::renderer = nullptr;
+test::Frame* Renderer::sprite = nullptr;
+
+TEST_F(Renderer, ATextureFromTheEmbeddedImageHasItsSize) {
+    Texture texture(getResource("tutel.png"), renderer);
+    EXPECT_EQ(texture.renderer, renderer);
+    ASSERT_NE(texture.texture, nullptr);
+    EXPECT_EQ(texture.width, 512);
+    EXPECT_EQ(texture.height, 512);
+    SDL_BlendMode blend;
+    SDL_GetTextureBlendMode(texture.texture.get(), &blend);
+    EXPECT_EQ(blend, SDL_BLENDMODE_BLEND) << "the transparent background stays transparent";
+
+    Texture copy = texture;
+    EXPECT_EQ(copy.texture.get(), texture.texture.get()) << "copies share the one SDL texture";
+    EXPECT_EQ(texture.texture.use_count(), 2);
+}
+
+TEST_F(Renderer, DrawsTheSpriteOnlyInsideItsDestination) {
+    Texture texture(getResource("tutel.png"), renderer);
+    clearFrame();
+    texture.render(SDL_FRect{100, 100, 400, 400});
+    const test::Frame frame = test::readFrame(renderer);
+    ASSERT_EQ(frame.width, window_size);
+
+    int left = window_size, top = window_size, right = -1, bottom = -1;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (test::near(frame.at(x, y), clear, 0)) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    EXPECT_GE(left, 100);
+    EXPECT_GE(top, 100);
+    EXPECT_LT(right, 500);
+    EXPECT_LT(bottom, 500);
+    EXPECT_GT(bottom - top, 350) << "the sprite fills its rectangle from head to tail";
+    EXPECT_TRUE(test::near(frame.at(102, 102), clear, 0)) << "the corners are transparent";
+}
+
+TEST_F(Renderer, PlacesTurnsAndFlipsAsAsked) {
+    const SDL_FPoint head = *test::headCentre(*sprite);
+    Texture texture(getResource("tutel.png"), renderer);
+    const SDL_FRect square{300, 300, 200, 200};
+    const SDL_FPoint square_centre{400, 400};
+
+    const auto params = [](auto fill) {
+        SDL_RenderCopyExF_Params p;
+        fill(p);
+        return p;
+    };
+    const struct {
+        const char* what;
+        SDL_RenderCopyExF_Params params;
+        SDL_FPoint expected;
+    } cases[] = {
+        {"upright", params([&](auto& p) { p.dstrect = square; }),
+         test::placeOnScreen(head, 512, 512, square, square_centre, 0)},
+        {"a quarter turn counter-clockwise", params([&](auto& p) { p.dstrect = square, p.angle = float(pi / 2); }),
+         test::placeOnScreen(head, 512, 512, square, square_centre, pi / 2)},
+        {"45 degrees counter-clockwise", params([&](auto& p) { p.dstrect = square, p.angle = float(pi / 4); }),
+         test::placeOnScreen(head, 512, 512, square, square_centre, pi / 4)},
+        {"45 degrees clockwise", params([&](auto& p) { p.dstrect = square, p.angle = float(-pi / 4); }),
+         test::placeOnScreen(head, 512, 512, square, square_centre, -pi / 4)},
+        {"turned about the rectangle's corner",
+         params([&](auto& p) { p.dstrect = square, p.center = SDL_FPoint{0, 0}, p.angle = float(pi / 2); }),
+         test::placeOnScreen(head, 512, 512, square, {300, 300}, pi / 2)},
+        {"flipped upside down", params([&](auto& p) { p.dstrect = square, p.flip = SDL_FLIP_VERTICAL; }),
+         {head.x * 200 / 512 + 300, (512 - head.y) * 200 / 512 + 300}},
+        {"over the whole target", params([](auto&) {}),
+         test::placeOnScreen(head, 512, 512, {0, 0, window_size, window_size},
+                             {window_size / 2.0f, window_size / 2.0f}, 0)},
+    };
+    for (const auto& c : cases) {
+        clearFrame();
+        texture.render(c.params);
+        const auto found = test::headCentre(test::readFrame(renderer));
+        ASSERT_TRUE(found.has_value()) << c.what;
+        EXPECT_LT(test::distance(*found, c.expected), 2.5)
+            << c.what << ": head at (" << found->x << ", " << found->y << "), expected (" << c.expected.x << ", "
+            << c.expected.y << ")";
+    }
+}
+
+TEST_F(Renderer, DrawsAPartOfTheImage) {
+    Texture texture(getResource("tutel.png"), renderer);
+    const SDL_FPoint head = *test::headCentre(*sprite);
+    clearFrame();
+    // The top half of the sprite, stretched over a 400 x 200 rectangle.
+    texture.render(SDL_FRect{0, 0, 400, 200}, SDL_Rect{0, 0, 512, 256});
+    const auto found = test::headCentre(test::readFrame(renderer));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_LT(test::distance(*found, {head.x * 400 / 512, head.y * 200 / 256}), 2.5);
+}
+
+TEST_F(Renderer, ARenderThatSDLRefusesRaises) {
+    SDL_Window* other_window = SDL_CreateWindow("other", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(other_window, nullptr);
+    SDL_Renderer* other = SDL_CreateRenderer(other_window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(other, nullptr);
+    {
+        Texture texture(getResource("tutel.png"), renderer);
+        texture.renderer = other;  // not the renderer it was made on
+        try {
+            texture.render(SDL_FRect{0, 0, 10, 10});
+            ADD_FAILURE() << "SDL drew a texture of another renderer";
+        } catch (const gui::SDLException_& e) {
+            EXPECT_EQ(e.message.rfind("SDLException: ", 0), 0u) << e.message;
+            EXPECT_GT(e.message.size(), std::string("SDLException: ").size());
+            EXPECT_EQ(e.function, "render");
+            EXPECT_EQ(e.file, "src/resources/textures.cpp");
+        }
+    }
+    SDL_DestroyRenderer(other);
+    SDL_DestroyWindow(other_window);
+}
+
+TEST_F(Renderer, ATextureFromAStreamStartsAtItsCurrentPosition) {
+    const Resource& png = getResource("tutel.png");
+    std::string bytes = "garbage";
+    const size_t junk = bytes.size();
+    bytes.resize(junk + png.size);
+    png.openStream()->read(bytes.data() + junk, static_cast<std::streamsize>(png.size));
+
+    MemoryStreamRead stream(bytes.data(), bytes.size());
+    stream.seekg(static_cast<std::streamoff>(junk), std::ios_base::beg);
+    Texture texture(stream, png.size, renderer);
+    EXPECT_EQ(texture.width, 512);
+
+    MemoryStreamRead from_start(bytes.data(), bytes.size());
+    EXPECT_THROW(Texture(from_start, bytes.size(), renderer), gui::IMGException_);
+}
+
+// --- the cache -------------------------------------------------------------
+
+TEST_F(Renderer, TheCacheBuildsATextureOncePerName) {
+    CacheStorage<Texture> cache;
+    Texture& first = cache.getOrCreate("tutel.png", renderer);
+    Texture& second = cache.getOrCreate("tutel.png", renderer);
+    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(first.texture.use_count(), 1) << "the cache holds the one copy";
+    EXPECT_EQ(cache.size(), 1u);
+    cache.clear();
+    EXPECT_EQ(cache.size(), 0u);
+}
+
+// Counts how often the cache builds one, and what it was built from.
+struct Probe {
+    Probe(const Resource& resource, int& builds) : name(resource.name), first_byte(resource.openStream()->get()) {
+        ++builds;
+    }
+    std::string name;
+    int first_byte;
+};
+
+TEST(Cache, OpensTheResourceOnlyOnTheFirstCall) {
+    test::initRegistryOnce();
+    CacheStorage<Probe> cache;
+    int builds = 0;
+    for (int i = 0; i < 3; ++i) {
+        const Probe& probe = cache.getOrCreate("tutel.png", builds);
+        EXPECT_EQ(probe.name, "tutel.png");
+        EXPECT_EQ(probe.first_byte, 0x89);
+    }
+    EXPECT_EQ(builds, 1);
+    cache.getOrCreate("fonts/DroidSans.ttf", builds);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(cache.size(), 2u);
+}
+
+TEST_F(Renderer, ANonImageRaisesCachesNothingAndIsTriedAgain) {
+    CacheStorage<Texture> cache;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            cache.getOrCreate("fonts/DroidSans.ttf", renderer);
+            ADD_FAILURE() << "a font became a texture";
+        } catch (const gui::IMGException_& e) {
+            EXPECT_EQ(e.message.rfind("IMGException: ", 0), 0u) << e.message;
+            EXPECT_GT(e.message.size(), std::string("IMGException: ").size()) << "SDL_image's own text follows";
+            EXPECT_EQ(e.function, "Texture") << "built again, not a remembered failure";
+            EXPECT_EQ(e.file, "src/resources/textures.cpp");
+        }
+        EXPECT_STREQ(SDL_GetError(), "");
+        EXPECT_EQ(cache.size(), 0u);
+    }
+    try {
+        cache.getOrCreate("tutel.PNG", renderer);
+        ADD_FAILURE() << "found a name that is not embedded";
+    } catch (const UsefulException_& e) {
+        EXPECT_EQ(e.message, "can't find resource 'tutel.PNG'");
+    }
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.getOrCreate("tutel.png", renderer).width, 512);
+}
+
+}  // namespace
+}  // namespace pelko::resources
