@@ -34,7 +34,12 @@ Engine::Engine() {}
 
 void Engine::openMainWindow(const std::string& title) { main_window.open(title); }
 
-void Engine::closeMainWindow() { main_window.close(); }
+void Engine::closeMainWindow() {
+    // A texture must not outlive the renderer it was made on, and close()
+    // destroys the renderer.
+    textures.clear();
+    main_window.close();
+}
 
 void Engine::startLoop() {
     if (loop_running) PELKO_THROW(UsefulException_, "loop is running already");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui/MainWindow.h"
+#include "resources/textures.h"
 
 namespace pelko {
 
@@ -23,6 +24,8 @@ public:
     bool loop_running = false;
     gui::MainWindow main_window;
     std::shared_ptr<std::function<void(double)>> frame_callback;
+    // Textures by resource name; emptied before the window's renderer goes.
+    resources::CacheStorage<resources::Texture> textures;
 
 private:
     void closeMainWindow();

@@ -2,11 +2,16 @@
 #include <string>
 
 #include "Engine.h"
+#include "drawTutel.h"
+#include "resources/resources.h"
 
 namespace {
 
 int run() {
+    pelko::resources::init();
     pelko::Engine engine;
+    engine.frame_callback =
+        std::make_shared<std::function<void(double)>>([&engine](double) { drawTutel(engine); });
     engine.openMainWindow("pelko");
     engine.startLoop();
     std::cout << "sdl window has been cosed" << std::endl;

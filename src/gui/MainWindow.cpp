@@ -8,6 +8,7 @@
 #include "common/SDLException.h"
 #include "common/UsefulException.h"
 #include "common/pelko_format.h"
+#include "resources/fonts.h"
 
 namespace pelko::gui {
 
@@ -49,6 +50,8 @@ void MainWindow::open(const std::string& title) {
     if (!ImGui_ImplSDLRenderer2_Init(sdl_renderer)) PELKO_THROW(SDLException_);
 
     ImGui::StyleColorsDark();
+
+    io.FontDefault = resources::ImFont_LoadFromResource("DroidSans", font_size, getDPI());
 
     std::cout << "created sdl window" << std::endl;
 }

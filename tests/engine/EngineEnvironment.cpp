@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "resources/resources.h"
 #include "support/UiInput.h"
 
 namespace pelko::test {
@@ -15,9 +16,16 @@ bool window_open = false;
 
 class EngineEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { the_engine = std::make_unique<Engine>(); }
+    void SetUp() override {
+        // As in main: resources first, the window's font comes from them.
+        resources::init();
+        the_engine = std::make_unique<Engine>();
+    }
     void TearDown() override {
-        if (window_open) the_engine->main_window.close();
+        if (window_open) {
+            the_engine->textures.clear();  // before their renderer goes
+            the_engine->main_window.close();
+        }
         window_open = false;
         the_engine.reset();
     }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "gui/MainWindow.h"
+#include "resources/resources.h"
 #include "support/UiInput.h"
 
 namespace {
@@ -15,6 +16,8 @@ using pelko::gui::MainWindow;
 class MainWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // open() loads the UI font from the embedded resources.
+        pelko::resources::init();
         window = std::make_unique<MainWindow>();
         window->open("pelko");
         // Window placement from earlier runs must not leak into these tests.
