@@ -1,0 +1,107 @@
+#include "SideBySideReporter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <utility>
+
+namespace pelko::bench {
+
+namespace {
+
+double toNanoseconds(double value, benchmark::TimeUnit unit) {
+    switch (unit) {
+        case benchmark::kNanosecond: return value;
+        case benchmark::kMicrosecond: return value * 1e3;
+        case benchmark::kMillisecond: return value * 1e6;
+        case benchmark::kSecond: return value * 1e9;
+    }
+    return value;
+}
+
+}  // namespace
+
+SideBySideReporter::SideBySideReporter(std::vector<Group> groups) : groups(std::move(groups)) {}
+
+void SideBySideReporter::ReportRuns(const std::vector<Run>& reports) {
+    ConsoleReporter::ReportRuns(reports);
+    for (const Run& run : reports) {
+        if (run.error_occurred) continue;
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.run_type == Run::RT_Aggregate && !median) continue;
+
+        const std::string& name = run.run_name.function_name;
+        const size_t first = name.find('/');
+        const size_t second = first == std::string::npos ? first : name.find('/', first + 1);
+        if (second == std::string::npos) continue;
+        const std::string group = name.substr(0, first);
+        const std::string variant = name.substr(first + 1, second - first - 1);
+        const std::string case_name = name.substr(second + 1);
+
+        Figure& figure = figures[group][case_name][variant];
+        if (figure.from_median && !median) continue;
+        const auto per = run.counters.find(per_counter);
+        const double units = per == run.counters.end() || per->second.value <= 0 ? 1.0 : per->second.value;
+        figure.ns_per_unit = toNanoseconds(run.GetAdjustedRealTime(), run.time_unit) / units;
+        figure.from_median = median;
+
+        auto& order = case_order[group];
+        if (std::find(order.begin(), order.end(), case_name) == order.end()) order.push_back(case_name);
+    }
+}
+
+void SideBySideReporter::Finalize() {
+    ConsoleReporter::Finalize();
+    for (const Group& group : groups) printGroup(group);
+    std::fflush(stdout);
+}
+
+void SideBySideReporter::printGroup(const Group& group) const {
+    const auto cases = case_order.find(group.name);
+    if (cases == case_order.end()) return;
+    const auto& by_case = figures.at(group.name);
+    const std::string& baseline = group.variants.front();
+
+    std::ostream& out = GetOutputStream();
+    out << "\n" << group.name << ": ns per " << group.unit;
+    if (group.ratios) out << " (ratio to " << baseline << ")";
+    out << "\n";
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "%-28s", "case");
+    out << cell;
+    for (const std::string& variant : group.variants) {
+        std::snprintf(cell, sizeof cell, " %22s", variant.c_str());
+        out << cell;
+    }
+    out << "\n";
+    for (const std::string& case_name : cases->second) {
+        const auto& variants = by_case.at(case_name);
+        std::snprintf(cell, sizeof cell, "%-28s", case_name.c_str());
+        out << cell;
+        const auto base = variants.find(baseline);
+        for (const std::string& variant : group.variants) {
+            const auto found = variants.find(variant);
+            if (found == variants.end()) {
+                std::snprintf(cell, sizeof cell, " %22s", "-");
+            } else if (!group.ratios || base == variants.end() || base->second.ns_per_unit <= 0) {
+                std::snprintf(cell, sizeof cell, " %13.2f        ", found->second.ns_per_unit);
+            } else {
+                std::snprintf(cell, sizeof cell, " %13.2f (%5.3f)", found->second.ns_per_unit,
+                              found->second.ns_per_unit / base->second.ns_per_unit);
+            }
+            out << cell;
+        }
+        out << "\n";
+    }
+}
+
+int runWithTables(int argc, char** argv, std::vector<SideBySideReporter::Group> groups) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    SideBySideReporter reporter(std::move(groups));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace pelko::bench

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pelko::bench {
+
+// The console report, followed by tables that put variants of the same work
+// next to each other. Benchmarks named "<group>/<variant>/<case>" land in the
+// table of <group>, one row per case and one column per variant, each with
+// the time per unit of work (the benchmark's "per" counter, or 1) and its
+// ratio to the group's baseline variant. With repetitions the median is used.
+class SideBySideReporter : public benchmark::ConsoleReporter {
+public:
+    struct Group {
+        std::string name;
+        std::string unit;                   // what one unit of work is, for the heading
+        std::vector<std::string> variants;  // the first one is the baseline of the ratios
+        bool ratios = true;                 // false where the variants do different work
+    };
+
+    explicit SideBySideReporter(std::vector<Group> groups);
+
+    void ReportRuns(const std::vector<Run>& reports) override;
+    void Finalize() override;
+
+    // The number of units of work one iteration does, so that the tables can
+    // show the time per object, per slot or per message.
+    static constexpr const char* per_counter = "per";
+
+private:
+    struct Figure {
+        double ns_per_unit = 0;
+        bool from_median = false;
+    };
+    void printGroup(const Group& group) const;
+
+    std::vector<Group> groups;
+    // group -> case -> variant -> figure; the cases keep their first-seen order.
+    std::map<std::string, std::vector<std::string>> case_order;
+    std::map<std::string, std::map<std::string, std::map<std::string, Figure>>> figures;
+};
+
+// Runs the registered benchmarks with the side-by-side tables after them.
+int runWithTables(int argc, char** argv, std::vector<SideBySideReporter::Group> groups);
+
+}  // namespace pelko::bench
