@@ -1,0 +1,450 @@
+#!/usr/bin/python3
+"""pelko end to end: the built program started from a copy of its run
+directory in an X server of its own, used through real X input and closed
+the way a window manager closes it; and every start-up that must fail."""
+
+import argparse
+import contextlib
+import os
+import re
+import sys
+import time
+import unittest
+
+import numpy
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from pelko_process import Pelko, RunDirectory  # noqa: E402
+from screen import (CLEAR_COLOUR, MENU_BAR, TurtleMatcher, active_title_bar, close_button,  # noqa: E402
+                    menu_bar_height, menu_labels, menu_popup, near, read_text, reads_as, similarity,
+                    text_lines)
+from waiting import wait_until  # noqa: E402
+from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, XSession  # noqa: E402
+
+PATHS = None  # the command line's directories, set by main()
+RESOURCE_LINES = []  # one per embedded asset, set by main()
+WINDOW_LINES = [r"SDL version: \d+\.\d+\.\d+", r"Current SDL_Renderer driver: \S.*", "created sdl window"]
+CLOSED_LINE = "sdl window has been cosed"
+
+MENU_ITEMS = ["throw exception", "throw const char*", "throw std::string", "throw unknown"]
+# What each item reports: the lines on standard error, as patterns.
+MENU_REPORTS = [
+    ["Catched exception: example exception", r"    at src/gui/MainWindow\.cpp:\d+ in draw_bg_window"],
+    [re.escape("Catched error message (const char*): cptr")],
+    [re.escape("Catched error message (std::string): str")],
+    ["Catched unknown error"],
+]
+MANAGED_FAILURE = ["Catched exception: Some C# exception occured", r"    at src/mono/mono\.h:\d+ in operator\(\)"]
+
+# Dear ImGui's default style.
+FRAME_PADDING_Y = 3
+WINDOW_PADDING_Y = 8
+
+START_SECONDS = 20  # from starting pelko to its window, or to its end
+STEP_SECONDS = 3  # the turtle turns every 60 frames, about a second
+
+
+def human_readable_size(size):
+    """A byte count as the resource loader logs it: three significant
+    digits of KiB, MiB or GiB, computed in single precision."""
+    scale = numpy.float32(1.0 / 1024.0)
+    if size < 1024:
+        return str(size)
+    if size < 1 << 20:
+        value, unit = numpy.float32(size) * scale, "K"
+    elif size < 1 << 30:
+        value, unit = numpy.float32(size >> 10) * scale, "M"
+    else:
+        value, unit = numpy.float32(size >> 20) * scale, "G"
+    return f"{float(value):.3g}{unit}"
+
+
+def resource_lines(assets):
+    """The loading line of every file in the tree of embedded assets."""
+    lines = []
+    for folder, _, files in os.walk(assets):
+        for name in files:
+            path = os.path.join(folder, name)
+            relative = os.path.relpath(path, assets).replace(os.sep, "/")
+            lines.append(f"loading resource '{relative}' {human_readable_size(os.path.getsize(path))}")
+    return sorted(lines)
+
+
+def startup_lines(*stages):
+    return [re.escape(line) for line in ["initialized resource loader", *stages]]
+
+
+FULL_RUN = startup_lines("initialized mono jit runtime", "initialized game engine", "created ExampleObject") + \
+    WINDOW_LINES + [CLOSED_LINE]
+
+
+def pelko_environment(session):
+    environment = session.environment()
+    # Machines without a sound device: SDL's own stand-in.
+    environment["SDL_AUDIODRIVER"] = "dummy"
+    return environment
+
+
+class PelkoTestCase(unittest.TestCase):
+    """Runs one pelko at a time, always stopping it, its X server and its
+    directory however the test ends."""
+
+    def start(self, assembly, mono_libs="complete"):
+        self.session = XSession()
+        self.addCleanup(self.session.close)
+        self.run_dir = RunDirectory(PATHS.run_dir, assembly, mono_libs)
+        self.addCleanup(self.run_dir.remove)
+        self.pelko = Pelko(self.run_dir.path, pelko_environment(self.session))
+        self.addCleanup(self.pelko.kill)
+        return self.pelko
+
+    # --- what pelko printed ------------------------------------------------
+
+    def assert_stdout(self, patterns, then_anything=False):
+        """Standard output is one line per asset, then exactly these lines
+        (and, with then_anything, whatever follows them)."""
+        lines = self.pelko.stdout
+        report = self.pelko.report()
+        self.assertEqual(sorted(lines[:len(RESOURCE_LINES)]), RESOURCE_LINES,
+                         f"the resource lines come first, one per asset\n{report}")
+        rest = lines[len(RESOURCE_LINES):]
+        if then_anything:
+            rest = rest[:len(patterns)]
+        self.assertEqual(len(rest), len(patterns),
+                         f"expected these lines after the resource lines: {patterns}\n{report}")
+        for line, pattern in zip(rest, patterns):
+            self.assertRegex(line, f"^{pattern}$", f"\n{report}")
+
+    def assert_lines_at(self, lines, index, patterns):
+        for offset, pattern in enumerate(patterns):
+            self.assertLess(index + offset, len(lines), f"missing line {pattern!r}\n{self.pelko.report()}")
+            self.assertRegex(lines[index + offset], f"^{pattern}$", f"\n{self.pelko.report()}")
+
+    def wait_for_report(self, patterns, after):
+        """Waits for a failure report (its lines in a row on standard error)
+        that starts at line `after` or later; returns where it starts."""
+        index = self.pelko.wait_for_line("stderr", patterns[0], 5, after)
+        for offset, pattern in enumerate(patterns[1:], 1):
+            self.pelko.wait_for_line("stderr", ".*", 5, index + offset)
+        self.assert_lines_at(self.pelko.stderr, index, patterns)
+        return index
+
+    def assert_no_window(self):
+        mapped = self.session.mapped_windows()
+        self.assertEqual(mapped, [], f"pelko mapped windows {mapped}\n{self.pelko.report()}")
+
+
+class UserSession(PelkoTestCase):
+    """A user runs the real game and its window."""
+
+    def open_window(self, assembly):
+        pelko = self.start(assembly)
+        self.last_image = None
+        self.addCleanup(self.keep_last_screen)
+        pelko.wait_for_line("stdout", "created sdl window", START_SECONDS)
+        window = wait_until(lambda: self.session.find_window("pelko"), 10, "the window \"pelko\" to map")
+        self.window = window
+        self.origin = self.session.geometry(window)
+        # The same watch proves that a failed start-up mapped nothing.
+        self.assertIn(window.id, self.session.mapped_windows(), "the watch on mapped windows sees pelko's")
+        self.turtle = TurtleMatcher(os.path.join(PATHS.assets, "tutel.png"))
+        return window
+
+    def screen(self):
+        x, y, width, height = self.origin
+        self.last_image = self.session.screenshot(x, y, width, height)
+        return self.last_image
+
+    def keep_last_screen(self):
+        """The last screenshot of a test stays for a look after a failure."""
+        if self.last_image is None:
+            return
+        os.makedirs(PATHS.artifacts, exist_ok=True)
+        Image.fromarray(self.last_image).save(os.path.join(PATHS.artifacts, f"{self._testMethodName}.png"))
+
+    def wait_for_screen(self, condition, seconds, what):
+        """Takes screenshots until condition(image) gives something true;
+        returns (image, that result)."""
+        found = {}
+
+        def check():
+            if not self.pelko.running():
+                raise AssertionError(f"pelko ended while waiting for {what}\n{self.pelko.report()}")
+            image = self.screen()
+            result = condition(image)
+            if result:
+                found["value"] = (image, result)
+            return result
+        wait_until(check, seconds, what, interval=0.03)
+        return found["value"]
+
+    def click(self, x, y):
+        self.session.click(self.origin[0] + x, self.origin[1] + y)
+
+    # --- what the user sees --------------------------------------------
+
+    def heading(self, image):
+        """The turtle's step (45 degree turns counter-clockwise) or None."""
+        step, score, _ = self.turtle.look(image)
+        # A wrong place, size or heading scores well below this.
+        return step if step is not None and score >= 0.95 else None
+
+    def seen_heading(self, image):
+        """(step,) while the turtle is seen, for waiting on it; else None."""
+        step = self.heading(image)
+        return None if step is None else (step,)
+
+    def titled(self, image, title):
+        """The focused window's title bar if it reads `title`."""
+        bar = active_title_bar(image)
+        if bar is None:
+            return None
+        return bar if reads_as(self.title_text(image, bar), title, 0.85) else None
+
+    @staticmethod
+    def title_text(image, bar):
+        """What a title bar reads between its collapse arrow and its close
+        button, each a square of the font's height plus paddings."""
+        x0, y0, x1, y1 = bar
+        height = y1 - y0
+        return read_text(image[y0:y1, x0 + height:x1 - height], single_line=True)
+
+    def body_text(self, image, bar, line_count):
+        """What the first lines of text below a title bar read. The title bar
+        is the font's height plus two frame paddings; the text starts one
+        window padding below it."""
+        x0, y0, x1, y1 = bar
+        font = (y1 - y0) - 2 * FRAME_PADDING_Y
+        top, bottom = y1 + 1, y1 + WINDOW_PADDING_Y + line_count * font + 3
+        return read_text(image[top:bottom, x0 + 2:x1 - 2])
+
+    def assert_error_window(self, report_lines):
+        """"ERROR" is up, shows the report that went to standard error and
+        the turtle is gone; returns the window's title bar."""
+        image, bar = self.wait_for_screen(lambda image: self.titled(image, "ERROR"), 5,
+                                          "the \"ERROR\" window")
+        text = self.body_text(image, bar, len(report_lines))
+        expected = "\n".join(report_lines)
+        self.assertEqual(len(text.splitlines()), len(report_lines),
+                         f"ERROR shows {text!r}, standard error has {expected!r}")
+        self.assertGreaterEqual(similarity(text, expected), 0.95,
+                                f"ERROR shows {text!r}, standard error has {expected!r}")
+        self.assertIsNone(self.heading(image), "the turtle is drawn while ERROR is shown")
+        return bar
+
+    def close_error_window(self, bar):
+        self.click(*close_button(bar))
+        image, (step,) = self.wait_for_screen(self.seen_heading, 5, "the turtle back after ERROR closed")
+        title = self.title_text(image, self.debug_title)
+        self.assertTrue(reads_as(title, "Debug Options", 0.85),
+                        f"the title at the top reads {title!r} after closing ERROR")
+        return step
+
+    def wait_for_turn(self, step):
+        """Waits for the turtle to turn on from `step`; the turn must be one
+        45 degree step counter-clockwise."""
+        def turned(image):
+            seen = self.seen_heading(image)
+            return seen if seen is not None and seen[0] != step else None
+        _, (new,) = self.wait_for_screen(turned, STEP_SECONDS, f"the turtle to turn on from step {step}")
+        self.assertEqual(new, (step + 1) % 8, "the turtle turns by one 45 degree step counter-clockwise")
+        return new
+
+    # --- the session ---------------------------------------------------------
+
+    def test_a_user_runs_pelko_uses_the_test_menu_and_closes_it(self):
+        window = self.open_window(os.path.join(PATHS.run_dir, "Pelko.dll"))
+        x, y, width, height = self.origin
+        self.assertEqual((width, height), (1280, 720), "the window's size")
+        self.assertEqual((x, y), ((SCREEN_WIDTH - width) // 2, (SCREEN_HEIGHT - height) // 2),
+                         "the window is centred")
+
+        image, (step,) = self.wait_for_screen(self.seen_heading, 5, "the turtle")
+        self.assertEqual(step, 0, "the turtle first stands upright")
+        self.check_first_screen(image)
+
+        step = self.wait_for_turn(0)
+        for item, report in enumerate(MENU_REPORTS):
+            try:
+                # The last one stays up long enough to show that the turtle
+                # waits for it.
+                step = self.use_test_item(item, report, hold_seconds=4 if item == 3 else 0)
+            except AssertionError as failure:
+                raise AssertionError(f"test menu item {MENU_ITEMS[item]!r}: {failure}") from None
+
+        self.session.request_close(window)
+        status = self.pelko.wait_for_exit(10)
+        self.assertEqual(status, 0, self.pelko.report())
+        self.assert_stdout(FULL_RUN)
+        stderr = self.pelko.stderr
+        expected = [pattern for report in MENU_REPORTS for pattern in report]
+        self.assertEqual(len(stderr), len(expected), f"standard error holds the four reports only\n"
+                         f"{self.pelko.report()}")
+        self.assert_lines_at(stderr, 0, expected)
+
+    def check_first_screen(self, image):
+        x, y, width, height = self.origin
+        corner = image[height - 300:height - 10, width - 380:width - 10]
+        self.assertGreater(near(corner, CLEAR_COLOUR, 0).mean(), 0.99, "the background is the clear colour")
+
+        bar = menu_bar_height(image)
+        self.assertTrue(16 <= bar <= 40, f"a menu bar along the top, {bar} pixels high")
+        self.assertGreater(near(image[bar // 2, width - 200:], MENU_BAR, 1).mean(), 0.99,
+                           "the menu bar spans the window")
+        labels = menu_labels(image, bar)
+        self.assertTrue(labels, "the menu bar shows menus")
+        self.test_label = labels[0]
+        first = read_text(image[:bar, :labels[0][1] + 6], single_line=True)
+        self.assertTrue(reads_as(first, "test", 0.75), f"the first menu reads {first!r}")
+
+        title = self.titled(image, "Debug Options")
+        self.assertIsNotNone(title, "the focused window is \"Debug Options\"")
+        # The title bar starts inside the window's one pixel border.
+        self.assertEqual((title[0] - 1, title[1] - 1), (60, 60), "\"Debug Options\" opens at (60, 60)")
+        self.debug_title = title
+
+        self.assertEqual(TurtleMatcher.stray_turtle_pixels(image), 0,
+                         "the turtle lies within (100, 100) to (500, 500)")
+
+    def use_test_item(self, item, report, hold_seconds):
+        """Chooses an item of the "test" menu: its report goes to standard
+        error, "ERROR" shows it and pelko goes on; closing "ERROR" brings
+        the turning turtle back. Returns the turtle's step at the end."""
+        reports_before = len(self.pelko.stderr)
+        x0, x1 = self.test_label
+        bar = menu_bar_height(self.screen())
+        self.click((x0 + x1) // 2, bar // 2)
+        image, popup = self.wait_for_screen(lambda image: menu_popup(image, bar, self.test_label), 5,
+                                            "the \"test\" menu to open")
+        rows = self.check_menu(image, popup)
+        step_before = self.heading(image)
+
+        px0, py0, px1, _ = popup
+        self.click((px0 + px1) // 2, py0 + rows[item])
+        start = self.wait_for_report(report, reports_before)
+        shown = self.pelko.stderr[start:start + len(report)]
+        bar_of_error = self.assert_error_window(shown)
+        if hold_seconds:
+            time.sleep(hold_seconds)
+            self.assertIsNotNone(self.titled(self.screen(), "ERROR"), "ERROR stays until it is closed")
+        self.assertTrue(self.pelko.running(), f"pelko goes on after the failure\n{self.pelko.report()}")
+
+        step = self.close_error_window(bar_of_error)
+        if step_before is not None:
+            # Frames with ERROR up draw no turtle, so its frame count stands
+            # still: at most the one step that may fall between the last look
+            # and the failure, and one right after closing.
+            self.assertIn((step - step_before) % 8, (0, 1, 2),
+                          f"the turtle went from step {step_before} to {step} while ERROR was up")
+        return self.wait_for_turn(step)
+
+    def check_menu(self, image, popup):
+        """The open "test" menu lists its four items in order; returns the
+        centre row of each, relative to the popup's top."""
+        x0, y0, x1, y1 = popup
+        inside = image[y0:y1, x0:x1]
+        lines = text_lines(inside)
+        self.assertEqual(len(lines), len(MENU_ITEMS), f"the test menu has {len(lines)} lines of text")
+        rows = []
+        for (top, bottom), label in zip(lines, MENU_ITEMS):
+            read = read_text(inside[max(0, top - 3):bottom + 3], single_line=True)
+            self.assertTrue(reads_as(read, label, 0.8), f"the menu item {label!r} reads {read!r}")
+            rows.append((top + bottom) // 2)
+        return rows
+
+    def test_a_game_whose_update_fails_shows_it_and_goes_on(self):
+        window = self.open_window(os.path.join(PATHS.variants, "update_throws", "Pelko.dll"))
+        start = self.wait_for_report(MANAGED_FAILURE, 0)
+        managed = "\n".join(self.pelko.stderr[:start])
+        self.assertIn("System.InvalidOperationException: the e2e example component fails to update", managed,
+                      f"the runtime prints the managed exception first\n{self.pelko.report()}")
+        bar = self.assert_error_window(self.pelko.stderr[start:start + 2])
+        time.sleep(0.5)
+        self.assertTrue(self.pelko.running(), self.pelko.report())
+
+        # Closing ERROR lets the game update again, which fails again.
+        self.click(*close_button(bar))
+        again = self.wait_for_report(MANAGED_FAILURE, start + 2)
+        self.assert_error_window(self.pelko.stderr[again:again + 2])
+
+        self.session.request_close(window)
+        self.assertEqual(self.pelko.wait_for_exit(10), 0, self.pelko.report())
+        self.assert_stdout(FULL_RUN)
+
+
+class FailedStartUp(PelkoTestCase):
+    """Start-ups that cannot work end at once, report why with the throw
+    site and open no window."""
+
+    @contextlib.contextmanager
+    def cleaned_up(self):
+        """Each case stops its pelko and X server before the next starts."""
+        try:
+            yield
+        finally:
+            self.doCleanups()
+
+    def run_failing(self, assembly, mono_libs="complete"):
+        pelko = self.start(assembly, mono_libs)
+        status = pelko.wait_for_exit(START_SECONDS)
+        self.assert_no_window()
+        return status
+
+    def test_broken_game_assemblies(self):
+        cases = [
+            ("Pelko.dll absent", None,
+             startup_lines("initialized mono jit runtime"),
+             ["Catched exception: can't load assembly 'Pelko\\.dll'",
+              r"    at src/mono/Runtime\.cpp:\d+ in loadAssembly"]),
+            ("InvokeUpdate returns int", "update_returns_int",
+             startup_lines("initialized mono jit runtime"),
+             ["Catched exception: can't get method 'InvokeUpdate' from class 'GameObject'",
+              r"    at src/mono/mono\.h:\d+ in Method"]),
+            ("no Pelko.ExampleComponent", "no_example_component",
+             startup_lines("initialized mono jit runtime", "initialized game engine"),
+             ["Catched exception: couldn't create component 'Pelko\\.ExampleComponent'",
+              r"    at src/main\.cpp:\d+ in main"]),
+        ]
+        for name, variant, stdout, stderr in cases:
+            with self.subTest(name), self.cleaned_up():
+                assembly = None if variant is None else os.path.join(PATHS.variants, variant, "Pelko.dll")
+                status = self.run_failing(assembly)
+                self.assertEqual(status, 255, f"pelko ends with -1\n{self.pelko.report()}")
+                self.assert_stdout(stdout)
+                self.assertEqual(len(self.pelko.stderr), len(stderr),
+                                 f"standard error holds the report only\n{self.pelko.report()}")
+                self.assert_lines_at(self.pelko.stderr, 0, stderr)
+
+    def test_missing_or_incomplete_runtime_directory(self):
+        for name, mono_libs in [("mono-libs absent", None), ("mono-libs without the runtime", "config only")]:
+            with self.subTest(name), self.cleaned_up():
+                status = self.run_failing(os.path.join(PATHS.run_dir, "Pelko.dll"), mono_libs)
+                report = self.pelko.report()
+                self.assertGreater(status, 0, f"pelko ends with a failure status, not a signal\n{report}")
+                # The runtime may write its own complaint to either stream.
+                self.assert_stdout(startup_lines(), then_anything=True)
+                self.assertNotIn("initialized mono jit runtime", self.pelko.stdout, report)
+                stderr = self.pelko.stderr
+                handled = any(line.startswith("Catched exception: ") and index + 1 < len(stderr) and
+                              re.fullmatch(r"    at src/\S+:\d+ in \S+", stderr[index + 1])
+                              for index, line in enumerate(stderr))
+                runtime = any("mscorlib.dll" in line for line in self.pelko.stdout + stderr)
+                self.assertTrue(handled or runtime, f"pelko says what is missing\n{report}")
+
+
+def main():
+    global PATHS
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--run-dir", required=True, help="the build's run directory (pelko, Pelko.dll, mono-libs)")
+    parser.add_argument("--variants", required=True, help="folder of the variant game assemblies")
+    parser.add_argument("--assets", required=True, help="the tree of the embedded assets")
+    parser.add_argument("--artifacts", required=True, help="where the last screenshot of each test is kept")
+    PATHS, rest = parser.parse_known_args()
+    RESOURCE_LINES[:] = resource_lines(PATHS.assets)
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
