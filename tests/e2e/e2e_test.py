@@ -235,11 +235,10 @@ class UserSession(PelkoTestCase):
         return bar
 
     def close_error_window(self, bar):
+        """Closes "ERROR" with its close button; returns the turtle's step
+        when it shows again."""
         self.click(*close_button(bar))
-        image, (step,) = self.wait_for_screen(self.seen_heading, 5, "the turtle back after ERROR closed")
-        title = self.title_text(image, self.debug_title)
-        self.assertTrue(reads_as(title, "Debug Options", 0.85),
-                        f"the title at the top reads {title!r} after closing ERROR")
+        _, (step,) = self.wait_for_screen(self.seen_heading, 5, "the turtle back after ERROR closed")
         return step
 
     def wait_for_turn(self, step):
@@ -264,13 +263,15 @@ class UserSession(PelkoTestCase):
         image, (step,) = self.wait_for_screen(self.seen_heading, 5, "the turtle")
         self.assertEqual(step, 0, "the turtle first stands upright")
         self.check_first_screen(image)
+        # Reading the screen takes a while: the turtle may have turned since.
+        _, (step,) = self.wait_for_screen(self.seen_heading, 5, "the turtle")
+        self.wait_for_turn(step)
 
-        step = self.wait_for_turn(0)
         for item, report in enumerate(MENU_REPORTS):
             try:
                 # The last one stays up long enough to show that the turtle
                 # waits for it.
-                step = self.use_test_item(item, report, hold_seconds=4 if item == 3 else 0)
+                self.use_test_item(item, report, hold_seconds=4 if item == 3 else 0)
             except AssertionError as failure:
                 raise AssertionError(f"test menu item {MENU_ITEMS[item]!r}: {failure}") from None
 
@@ -311,7 +312,7 @@ class UserSession(PelkoTestCase):
     def use_test_item(self, item, report, hold_seconds):
         """Chooses an item of the "test" menu: its report goes to standard
         error, "ERROR" shows it and pelko goes on; closing "ERROR" brings
-        the turning turtle back. Returns the turtle's step at the end."""
+        the turning turtle back."""
         reports_before = len(self.pelko.stderr)
         x0, x1 = self.test_label
         bar = menu_bar_height(self.screen())
@@ -319,7 +320,7 @@ class UserSession(PelkoTestCase):
         image, popup = self.wait_for_screen(lambda image: menu_popup(image, bar, self.test_label), 5,
                                             "the \"test\" menu to open")
         rows = self.check_menu(image, popup)
-        step_before = self.heading(image)
+        step_before = self.heading(self.screen())
 
         px0, py0, px1, _ = popup
         self.click((px0 + px1) // 2, py0 + rows[item])
@@ -338,7 +339,10 @@ class UserSession(PelkoTestCase):
             # and the failure, and one right after closing.
             self.assertIn((step - step_before) % 8, (0, 1, 2),
                           f"the turtle went from step {step_before} to {step} while ERROR was up")
-        return self.wait_for_turn(step)
+        self.wait_for_turn(step)
+        title = self.title_text(self.screen(), self.debug_title)
+        self.assertTrue(reads_as(title, "Debug Options", 0.85),
+                        f"the title at the top reads {title!r} after closing ERROR")
 
     def check_menu(self, image, popup):
         """The open "test" menu lists its four items in order; returns the

@@ -4,6 +4,7 @@ heading. Images are numpy arrays of (r, g, b) rows in window coordinates."""
 
 import difflib
 import io
+import os
 import re
 import subprocess
 
@@ -49,8 +50,10 @@ def read_text(image, single_line=False):
     framed.paste(grey, (20, 20))
     png = io.BytesIO()
     framed.save(png, format="PNG")
+    # One thread: tesseract's own threads only slow it down on a busy machine.
+    environment = dict(os.environ, OMP_THREAD_LIMIT="1")
     result = subprocess.run(
-        ["tesseract", "stdin", "stdout", "--psm", "7" if single_line else "6"],
+        ["tesseract", "stdin", "stdout", "--psm", "7" if single_line else "6"], env=environment,
         input=png.getvalue(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True, timeout=30)
     return result.stdout.decode("utf-8", "replace").strip()
 
