@@ -1,0 +1,215 @@
+#pragma once
+
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/metadata.h>
+#include <mono/metadata/object.h>
+
+#include "common/UsefulException.h"
+#include "common/pelko_format.h"
+
+namespace Mono {
+
+// The managed bool. A type of its own so that no integer turns into a managed
+// bool by accident: it is made only from a real bool, and read only as one.
+struct Bool {
+    constexpr Bool() = default;
+    template <std::same_as<bool> B>
+    constexpr explicit Bool(B truth) : value(truth ? 1 : 0) {}
+
+    constexpr explicit operator bool() const { return value != 0; }
+    friend constexpr bool operator==(Bool a, Bool b) { return static_cast<bool>(a) == static_cast<bool>(b); }
+
+    // Zero is false, anything else true.
+    int32_t value = 0;
+};
+static_assert(sizeof(Bool) == 4);
+
+// The native types that have a managed counterpart of the same width. Note
+// that int64_t is `long` here, not `long long`, and so is not one of them.
+template <typename T>
+inline constexpr bool is_managed_type =
+    std::is_same_v<T, void> || std::is_same_v<T, Bool> || std::is_same_v<T, char16_t> ||
+    std::is_same_v<T, signed char> || std::is_same_v<T, unsigned char> || std::is_same_v<T, short> ||
+    std::is_same_v<T, unsigned short> || std::is_same_v<T, int> || std::is_same_v<T, unsigned int> ||
+    std::is_same_v<T, long long> || std::is_same_v<T, unsigned long long> || std::is_same_v<T, float> ||
+    std::is_same_v<T, double> || std::is_same_v<T, MonoString*> || std::is_same_v<T, MonoObject*>;
+
+template <typename T>
+concept ManagedType = is_managed_type<T>;
+
+template <typename T>
+concept ManagedParameter = ManagedType<T> && !std::is_void_v<T>;
+
+#define PELKO_MONO_TYPE_LIST                                                                             \
+    "void, Mono::Bool, char16_t, signed char, unsigned char, short, unsigned short, int, unsigned int, " \
+    "long long, unsigned long long, float, double, MonoString*, MonoObject*"
+
+// The runtime's class for the managed counterpart of T.
+template <typename T>
+MonoClass* getClass() {
+    static_assert(ManagedType<T>, "Mono::getClass<T>: T has no managed counterpart; use one of " PELKO_MONO_TYPE_LIST);
+    if constexpr (std::is_void_v<T>) return mono_get_void_class();
+    else if constexpr (std::is_same_v<T, Bool>) return mono_get_boolean_class();
+    else if constexpr (std::is_same_v<T, char16_t>) return mono_get_char_class();
+    else if constexpr (std::is_same_v<T, signed char>) return mono_get_sbyte_class();
+    else if constexpr (std::is_same_v<T, unsigned char>) return mono_get_byte_class();
+    else if constexpr (std::is_same_v<T, short>) return mono_get_int16_class();
+    else if constexpr (std::is_same_v<T, unsigned short>) return mono_get_uint16_class();
+    else if constexpr (std::is_same_v<T, int>) return mono_get_int32_class();
+    else if constexpr (std::is_same_v<T, unsigned int>) return mono_get_uint32_class();
+    else if constexpr (std::is_same_v<T, long long>) return mono_get_int64_class();
+    else if constexpr (std::is_same_v<T, unsigned long long>) return mono_get_uint64_class();
+    else if constexpr (std::is_same_v<T, float>) return mono_get_single_class();
+    else if constexpr (std::is_same_v<T, double>) return mono_get_double_class();
+    else if constexpr (std::is_same_v<T, MonoString*>) return mono_get_string_class();
+    else return mono_get_object_class();
+}
+
+// The first method declared by `target_class` itself (inherited ones are not
+// searched) with exactly this name, return class and parameter classes, or
+// null when there is none.
+MonoMethod* tryGetMonoMethod(MonoClass* target_class, const std::string& name, MonoClass* return_class,
+                             MonoClass* const* arg_classes, uint64_t arg_count);
+
+// Empties `param_types`, then fills it with the parameter types in
+// declaration order; the return type goes to `*return_type`.
+void getMethodSignatureTypes(MonoMethod* method, MonoType** return_type, std::vector<MonoType*>& param_types);
+
+// Writes a managed exception's description to standard error: its own
+// ToString, as the runtime would print an unhandled one. The runtime's
+// mono_print_unhandled_exception aborts the process under Mono's default
+// (hybrid) thread suspend policy when the description needs a class that was
+// not initialised yet, so the text is fetched with an ordinary invoke.
+void printManagedException(MonoObject* exception);
+
+// The native value of a managed result: value types arrive boxed, references
+// (strings, objects) arrive as themselves.
+template <typename T>
+T valueFromMonoObject(MonoObject* value) {
+    static_assert(ManagedParameter<T>, "Mono::valueFromMonoObject<T>: T must be one of " PELKO_MONO_TYPE_LIST
+                                       " except void");
+    if constexpr (std::is_same_v<T, MonoObject*>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, MonoString*>) {
+        return reinterpret_cast<MonoString*>(value);
+    } else {
+        void* payload = value == nullptr ? nullptr : mono_object_unbox(value);
+        if (payload == nullptr) PELKO_THROW(UsefulException_, "can't unbox method value");
+        // A boxed managed bool is one byte wide; the bytes after it are not ours.
+        if constexpr (std::is_same_v<T, Bool>) return Bool(*static_cast<const MonoBoolean*>(payload) != 0);
+        else return *static_cast<const T*>(payload);
+    }
+}
+
+namespace detail {
+
+// How one argument reaches mono_runtime_invoke: value types as the address of
+// a copy on the caller's frame, references as themselves.
+template <typename T>
+struct Argument {
+    using Stored = T;
+    static Stored store(T value) { return value; }
+    static void* pointer(Stored& stored) { return &stored; }
+};
+
+// The managed side reads a bool argument as one byte, so it gets exactly one.
+template <>
+struct Argument<Bool> {
+    using Stored = MonoBoolean;
+    static Stored store(Bool value) { return static_cast<bool>(value) ? 1 : 0; }
+    static void* pointer(Stored& stored) { return &stored; }
+};
+
+template <>
+struct Argument<MonoString*> {
+    using Stored = MonoString*;
+    static Stored store(MonoString* value) { return value; }
+    static void* pointer(Stored& stored) { return stored; }
+};
+
+template <>
+struct Argument<MonoObject*> {
+    using Stored = MonoObject*;
+    static Stored store(MonoObject* value) { return value; }
+    static void* pointer(Stored& stored) { return stored; }
+};
+
+}  // namespace detail
+
+template <typename Signature>
+class Method {
+    static_assert(std::is_function_v<Signature>,
+                  "Mono::Method takes a function type, for example Mono::Method<void(double)>");
+};
+
+// A managed method bound by name and exact signature. Handles own nothing and
+// are copied freely; a default-constructed one is unbound.
+template <typename R, typename... Args>
+class Method<R(Args...)> {
+    static_assert(ManagedType<R>, "Mono::Method: the return type has no managed counterpart; use one of "
+                                  PELKO_MONO_TYPE_LIST);
+    static_assert((ManagedParameter<Args> && ...),
+                  "Mono::Method: a parameter type has no managed counterpart; use one of " PELKO_MONO_TYPE_LIST
+                  " except void");
+
+public:
+    Method() = default;
+
+    Method(MonoClass* target_class, const std::string& name) {
+        // The runtime's classes never change, so each signature asks for them once.
+        static const std::array<MonoClass*, sizeof...(Args)> arg_classes{getClass<Args>()...};
+        static MonoClass* const return_class = getClass<R>();
+        method_ptr = tryGetMonoMethod(target_class, name, return_class, arg_classes.data(), arg_classes.size());
+        if (method_ptr == nullptr)
+            PELKO_THROW(UsefulException_, _pelko_format("can't get method '%s' from class '%s'", 2, name.c_str(),
+                                                        mono_class_get_name(target_class)));
+    }
+
+    R operator()(MonoObject* target, Args... args) const
+        requires(!std::is_void_v<R>)
+    {
+        if (method_ptr == nullptr) PELKO_THROW(UsefulException_, "method_ptr is null");
+        MonoObject* exception = nullptr;
+        MonoObject* result = invoke(target, &exception, detail::Argument<Args>::store(args)...);
+        if (exception != nullptr) {
+            printManagedException(exception);
+            PELKO_THROW(UsefulException_, "Some C# exception occured");
+        }
+        return valueFromMonoObject<R>(result);
+    }
+
+    void operator()(MonoObject* target, Args... args) const
+        requires(std::is_void_v<R>)
+    {
+        if (method_ptr == nullptr) PELKO_THROW(UsefulException_, "method_ptr is null");
+        MonoObject* exception = nullptr;
+        invoke(target, &exception, detail::Argument<Args>::store(args)...);
+        if (exception != nullptr) {
+            printManagedException(exception);
+            PELKO_THROW(UsefulException_, "Some C# exception occured");
+        }
+    }
+
+    MonoMethod* method_ptr = nullptr;
+
+private:
+    // The values and the parameter array live on this frame until the call
+    // returns, so a call allocates nothing.
+    MonoObject* invoke(MonoObject* target, MonoObject** exception,
+                       typename detail::Argument<Args>::Stored... values) const {
+        std::array<void*, sizeof...(Args) + 1> params{detail::Argument<Args>::pointer(values)..., nullptr};
+        return mono_runtime_invoke(method_ptr, target, params.data(), exception);
+    }
+};
+
+}  // namespace Mono
+
+#undef PELKO_MONO_TYPE_LIST

@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+#include <mono/metadata/appdomain.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+#include "ManagedTestSupport.h"
+#include "MonoEnvironment.h"
+#include "mono/mono.h"
+
+namespace Mono {
+void PrintTo(const Bool& value, std::ostream* stream) {
+    *stream << "Mono::Bool{" << value.value << "}";
+}
+}  // namespace Mono
+
+namespace pelko::test {
+namespace {
+
+// No integer becomes a managed bool by accident, and it is read only as a bool.
+static_assert(!std::is_convertible_v<int, Mono::Bool>);
+static_assert(!std::is_constructible_v<Mono::Bool, int>);
+static_assert(!std::is_constructible_v<Mono::Bool, unsigned char>);
+static_assert(!std::is_convertible_v<Mono::Bool, bool>);
+static_assert(std::is_constructible_v<Mono::Bool, bool>);
+static_assert(std::is_constructible_v<bool, Mono::Bool>);
+static_assert(!Mono::ManagedType<long>, "int64_t is long, not long long");
+static_assert(!Mono::ManagedType<char>);
+static_assert(!Mono::ManagedType<bool>);
+static_assert(!Mono::ManagedParameter<void>);
+
+MonoDomain* domain() { return runtime().domain; }
+
+MonoObject* echo() {
+    static MonoObject* const object = newObject(domain(), fixtureClass("Echo"));
+    return object;
+}
+
+TEST(Method, OverloadsBindByTheirParameterTypeInEitherOrder) {
+    for (const char* class_name : {"OverloadsDoubleFirst", "OverloadsFloatFirst"}) {
+        SCOPED_TRACE(class_name);
+        MonoClass* klass = fixtureClass(class_name);
+        MonoObject* object = newObject(domain(), klass);
+        const Mono::Method<void(double)> f_double(klass, "F");
+        const Mono::Method<void(float)> f_float(klass, "F");
+        const Mono::Method<MonoString*()> which_ran(klass, "WhichRan");
+        EXPECT_NE(f_double.method_ptr, f_float.method_ptr);
+
+        f_double(object, 0.5);
+        EXPECT_EQ(toUtf8(which_ran(object)), "double 0.5");
+        f_float(object, 0.25f);
+        EXPECT_EQ(toUtf8(which_ran(object)), "float 0.25");
+    }
+}
+
+TEST(Method, BindsOnlyAnExactSignatureOfTheClassItself) {
+    struct Case {
+        const char* what;
+        std::function<void()> bind;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"return type differs", [] { Mono::Method<void(double)>(fixtureClass("GameObject"), "InvokeUpdate"); },
+         "can't get method 'InvokeUpdate' from class 'GameObject'"},
+        {"name in another case", [] { Mono::Method<int(double)>(fixtureClass("GameObject"), "invokeupdate"); },
+         "can't get method 'invokeupdate' from class 'GameObject'"},
+        {"unsigned 64 against signed 64", [] { Mono::Method<void(long long)>(fixtureClass("Widths"), "TakeULong"); },
+         "can't get method 'TakeULong' from class 'Widths'"},
+        {"32 bits against 64", [] { Mono::Method<void(long long)>(fixtureClass("Widths"), "TakeInt"); },
+         "can't get method 'TakeInt' from class 'Widths'"},
+        {"64 bits against 32", [] { Mono::Method<void(int)>(fixtureClass("Widths"), "TakeLong"); },
+         "can't get method 'TakeLong' from class 'Widths'"},
+        {"parameters swapped", [] { Mono::Method<void(double, int)>(fixtureClass("Widths"), "Pair"); },
+         "can't get method 'Pair' from class 'Widths'"},
+        {"one parameter too few", [] { Mono::Method<void(int)>(fixtureClass("Widths"), "Pair"); },
+         "can't get method 'Pair' from class 'Widths'"},
+        {"one parameter too many",
+         [] { Mono::Method<void(int, double, int)>(fixtureClass("Widths"), "Pair"); },
+         "can't get method 'Pair' from class 'Widths'"},
+        {"by reference against by value",
+         [] { Mono::Method<void(double)>(fixtureClass("Widths"), "TakeRefDouble"); },
+         "can't get method 'TakeRefDouble' from class 'Widths'"},
+        {"inherited method", [] { Mono::Method<void()>(fixtureClass("Derived"), "Inherited"); },
+         "can't get method 'Inherited' from class 'Derived'"},
+        {"no such name", [] { Mono::Method<void()>(fixtureClass("Empty"), "Missing"); },
+         "can't get method 'Missing' from class 'Empty'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto failure = failureOf(c.bind);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->message, c.message);
+        EXPECT_EQ(failure->file, "src/mono/mono.h");
+        EXPECT_EQ(failure->function, "Method");
+    }
+
+    // The same methods bind under their real signatures.
+    EXPECT_NO_THROW(Mono::Method<int(double)>(fixtureClass("GameObject"), "InvokeUpdate"));
+    EXPECT_NO_THROW(Mono::Method<void(unsigned long long)>(fixtureClass("Widths"), "TakeULong"));
+    EXPECT_NO_THROW(Mono::Method<void(int, double)>(fixtureClass("Widths"), "Pair"));
+    EXPECT_NO_THROW(Mono::Method<void()>(fixtureClass("Base"), "Inherited"));
+}
+
+TEST(Method, ANullClassIsRefusedBeforeAnySearch) {
+    for (const auto& bind : std::vector<std::function<void()>>{
+             [] { Mono::Method<void(double)>(nullptr, "InvokeUpdate"); },
+             [] { Mono::tryGetMonoMethod(nullptr, "InvokeUpdate", mono_get_void_class(), nullptr, 0); }}) {
+        const auto failure = failureOf(bind);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->message, "target_class is nullptr");
+        EXPECT_EQ(failure->file, "src/mono/mono.cpp");
+        EXPECT_EQ(failure->function, "tryGetMonoMethod");
+    }
+}
+
+TEST(Method, TryGetMonoMethodAnswersNullWhenNothingMatches) {
+    MonoClass* widths = fixtureClass("Widths");
+    const std::array<MonoClass*, 2> pair{mono_get_int32_class(), mono_get_double_class()};
+    const std::array<MonoClass*, 2> swapped{mono_get_double_class(), mono_get_int32_class()};
+
+    MonoMethod* found = Mono::tryGetMonoMethod(widths, "Pair", mono_get_void_class(), pair.data(), pair.size());
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(mono_method_get_name(found), "Pair");
+    EXPECT_EQ(Mono::tryGetMonoMethod(widths, "Pair", mono_get_void_class(), swapped.data(), swapped.size()), nullptr);
+    EXPECT_EQ(Mono::tryGetMonoMethod(widths, "Pair", mono_get_int32_class(), pair.data(), pair.size()), nullptr);
+    EXPECT_EQ(Mono::tryGetMonoMethod(widths, "Pai", mono_get_void_class(), pair.data(), pair.size()), nullptr);
+    EXPECT_EQ(Mono::tryGetMonoMethod(widths, "Pairs", mono_get_void_class(), pair.data(), pair.size()), nullptr);
+}
+
+TEST(Method, SignatureTypesReplaceWhatTheVectorHeld) {
+    const Mono::Method<long long(int, double, MonoString*)> mixed(fixtureClass("Echo"), "Mixed");
+    MonoType* return_type = nullptr;
+    std::vector<MonoType*> params(5, mono_class_get_type(mono_get_object_class()));
+    Mono::getMethodSignatureTypes(mixed.method_ptr, &return_type, params);
+
+    EXPECT_TRUE(mono_metadata_type_equal(return_type, mono_class_get_type(mono_get_int64_class())));
+    ASSERT_EQ(params.size(), 3u);
+    EXPECT_TRUE(mono_metadata_type_equal(params[0], mono_class_get_type(mono_get_int32_class())));
+    EXPECT_TRUE(mono_metadata_type_equal(params[1], mono_class_get_type(mono_get_double_class())));
+    EXPECT_TRUE(mono_metadata_type_equal(params[2], mono_class_get_type(mono_get_string_class())));
+
+    const Mono::Method<int()> answer(fixtureClass("Echo"), "Answer");
+    Mono::getMethodSignatureTypes(answer.method_ptr, &return_type, params);
+    EXPECT_TRUE(params.empty());
+}
+
+// Values for the identity round trip of each type of the table.
+template <typename T>
+struct Echoes;
+
+template <typename T>
+struct IntegerEchoes {
+    static std::vector<T> values() {
+        return {T{0}, T{1}, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
+                static_cast<T>(std::numeric_limits<T>::max() - 1)};
+    }
+};
+
+template <>
+struct Echoes<Mono::Bool> {
+    static constexpr const char* method = "EchoBool";
+    static std::vector<Mono::Bool> values() { return {Mono::Bool(true), Mono::Bool(false)}; }
+};
+template <>
+struct Echoes<char16_t> {
+    static constexpr const char* method = "EchoChar";
+    static std::vector<char16_t> values() { return {u'\0', u'A', u'\u0436', u'\uffff', char16_t{0xD83D}}; }
+};
+template <>
+struct Echoes<signed char> : IntegerEchoes<signed char> {
+    static constexpr const char* method = "EchoSByte";
+};
+template <>
+struct Echoes<unsigned char> : IntegerEchoes<unsigned char> {
+    static constexpr const char* method = "EchoByte";
+};
+template <>
+struct Echoes<short> : IntegerEchoes<short> {
+    static constexpr const char* method = "EchoShort";
+};
+template <>
+struct Echoes<unsigned short> : IntegerEchoes<unsigned short> {
+    static constexpr const char* method = "EchoUShort";
+};
+template <>
+struct Echoes<int> : IntegerEchoes<int> {
+    static constexpr const char* method = "EchoInt";
+};
+template <>
+struct Echoes<unsigned int> : IntegerEchoes<unsigned int> {
+    static constexpr const char* method = "EchoUInt";
+};
+template <>
+struct Echoes<long long> : IntegerEchoes<long long> {
+    static constexpr const char* method = "EchoLong";
+};
+template <>
+struct Echoes<unsigned long long> : IntegerEchoes<unsigned long long> {
+    static constexpr const char* method = "EchoULong";
+};
+
+template <typename T>
+struct FloatingEchoes {
+    static std::vector<T> values() {
+        using limits = std::numeric_limits<T>;
+        return {T(0), -T(0), T(1.5), -T(2.25), limits::max(), limits::lowest(), limits::denorm_min(),
+                limits::infinity(), -limits::infinity(), limits::quiet_NaN()};
+    }
+};
+template <>
+struct Echoes<float> : FloatingEchoes<float> {
+    static constexpr const char* method = "EchoFloat";
+};
+template <>
+struct Echoes<double> : FloatingEchoes<double> {
+    static constexpr const char* method = "EchoDouble";
+};
+
+// Floating values compare by their bits, so that -0 and NaN count too.
+template <typename T>
+auto bitsOf(T value) {
+    if constexpr (std::is_same_v<T, float>) return std::bit_cast<uint32_t>(value);
+    else if constexpr (std::is_same_v<T, double>) return std::bit_cast<uint64_t>(value);
+    else return value;
+}
+
+template <typename T>
+class RoundTrip : public ::testing::Test {};
+
+using TableValueTypes = ::testing::Types<Mono::Bool, char16_t, signed char, unsigned char, short, unsigned short,
+                                         int, unsigned int, long long, unsigned long long, float, double>;
+TYPED_TEST_SUITE(RoundTrip, TableValueTypes);
+
+TYPED_TEST(RoundTrip, EveryValueComesBackUnchanged) {
+    const Mono::Method<TypeParam(TypeParam)> echo_method(fixtureClass("Echo"), Echoes<TypeParam>::method);
+    for (const TypeParam value : Echoes<TypeParam>::values()) {
+        SCOPED_TRACE(::testing::PrintToString(value));
+        EXPECT_EQ(bitsOf(echo_method(echo(), value)), bitsOf(value));
+    }
+}
+
+TEST(Method, EveryParameterArrivesInItsPlaceAtItsWidth) {
+    const Mono::Method<MonoString*(signed char, unsigned char, short, unsigned short, int, unsigned int, long long,
+                                   unsigned long long, float, double, char16_t, Mono::Bool, MonoString*)>
+        describe(fixtureClass("Echo"), "Describe");
+    MonoString* text = describe(echo(), -1, 255, -32768, 65535, -2147483647 - 1, 4294967295u,
+                                -9223372036854775807LL - 1, 18446744073709551615ULL, 1.5f, -0.125, u'\u0436',
+                                Mono::Bool(true), newString(domain(), "end"));
+    EXPECT_EQ(toUtf8(text),
+              "-1 255 -32768 65535 -2147483648 4294967295 -9223372036854775808 18446744073709551615 1.5 -0.125 "
+              "1078 True end");
+}
+
+TEST(Method, ABoolArgumentIsItsTruthWhateverItsValue) {
+    const Mono::Method<int(Mono::Bool)> bool_to_int(fixtureClass("Echo"), "BoolToInt");
+    const Mono::Method<Mono::Bool(Mono::Bool)> negate(fixtureClass("Echo"), "Not");
+    Mono::Bool high;
+    high.value = 0x100;  // true, with a zero lowest byte
+    Mono::Bool negative;
+    negative.value = -1;
+
+    EXPECT_EQ(bool_to_int(echo(), Mono::Bool(false)), 0);
+    EXPECT_EQ(bool_to_int(echo(), Mono::Bool(true)), 1);
+    EXPECT_EQ(bool_to_int(echo(), high), 1);
+    EXPECT_EQ(bool_to_int(echo(), negative), 1);
+    EXPECT_FALSE(static_cast<bool>(negate(echo(), Mono::Bool(true))));
+    EXPECT_TRUE(static_cast<bool>(negate(echo(), Mono::Bool(false))));
+    EXPECT_FALSE(static_cast<bool>(negate(echo(), high)));
+}
+
+TEST(Method, ABoxedBoolIsReadFromItsOneBytePayload) {
+    // A copy of a real boxed bool in native memory, whose bytes after the
+    // one-byte payload are set: only the payload may decide the answer.
+    for (const MonoBoolean truth : {MonoBoolean{0}, MonoBoolean{1}}) {
+        MonoBoolean payload = truth;
+        MonoObject* box = mono_value_box(domain(), mono_get_boolean_class(), &payload);
+        const auto header = static_cast<size_t>(static_cast<unsigned char*>(mono_object_unbox(box)) -
+                                                reinterpret_cast<unsigned char*>(box));
+        alignas(std::max_align_t) std::array<unsigned char, 64> copy{};
+        ASSERT_LE(header + 4, copy.size());
+        std::memcpy(copy.data(), box, header);
+        copy[header] = truth;
+        copy[header + 1] = copy[header + 2] = copy[header + 3] = 0xFF;
+
+        const Mono::Bool read = Mono::valueFromMonoObject<Mono::Bool>(reinterpret_cast<MonoObject*>(copy.data()));
+        EXPECT_EQ(static_cast<bool>(read), truth != 0);
+        EXPECT_EQ(static_cast<bool>(Mono::valueFromMonoObject<Mono::Bool>(box)), truth != 0);
+    }
+}
+
+TEST(Method, StringsTravelAsUtf8BothWays) {
+    const Mono::Method<MonoString*(MonoString*)> echo_string(fixtureClass("Echo"), "EchoString");
+    const Mono::Method<int(MonoString*)> length(fixtureClass("Echo"), "Length");
+    struct Case {
+        std::string text;
+        int utf16_length;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"plain", 5},
+        {"h\xC3\xA9llo w\xC3\xB6rld", 11},                        // héllo wörld
+        {"\xD1\x87\xD0\xB5\xD1\x80\xD0\xB5\xD0\xBF\xD0\xB0\xD1\x85\xD0\xB0", 8},  // черепаха
+        {"tutel \xF0\x9F\x90\xA2", 8},                               // a turtle outside the BMP: two UTF-16 units
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        MonoString* managed = newString(domain(), c.text);
+        EXPECT_EQ(length(echo(), managed), c.utf16_length);
+        EXPECT_EQ(toUtf8(echo_string(echo(), managed)), c.text);
+    }
+
+    const Mono::Method<MonoString*()> null_string(fixtureClass("Echo"), "NullString");
+    EXPECT_EQ(null_string(echo()), nullptr);
+}
+
+TEST(Method, ObjectsTravelAsThemselves) {
+    const Mono::Method<MonoObject*(MonoObject*)> echo_object(fixtureClass("Echo"), "EchoObject");
+    MonoObject* object = newObject(domain(), fixtureClass("Empty"));
+    EXPECT_EQ(echo_object(echo(), object), object);
+    EXPECT_EQ(echo_object(echo(), nullptr), nullptr);
+}
+
+TEST(Method, SignaturesWithoutParameters) {
+    MonoObject* counter = newObject(domain(), fixtureClass("Echo"));
+    const Mono::Method<int()> answer(fixtureClass("Echo"), "Answer");
+    const Mono::Method<void()> count(fixtureClass("Echo"), "Count");
+    const Mono::Method<int()> calls(fixtureClass("Echo"), "Calls");
+
+    EXPECT_EQ(answer(counter), 42);
+    count(counter);
+    count(counter);
+    EXPECT_EQ(calls(counter), 2);
+}
+
+TEST(Method, HandlesOfOneSignatureWorkIndependently) {
+    const Mono::Method<int(int)> add_one(fixtureClass("Echo"), "AddOne");
+    const Mono::Method<int(int)> twice(fixtureClass("Echo"), "Twice");
+    const Mono::Method<int(int)> copy = add_one;
+    Mono::Method<int(int)> assigned;
+    assigned = twice;
+
+    EXPECT_EQ(add_one(echo(), 20), 21);
+    EXPECT_EQ(twice(echo(), 20), 40);
+    EXPECT_EQ(copy(echo(), 1), 2);
+    EXPECT_EQ(assigned(echo(), 1), 2);
+    EXPECT_EQ(add_one(echo(), 20), 21);
+}
+
+TEST(Method, AManagedExceptionIsPrintedThenBecomesOneEngineFailure) {
+    MonoClass* thrower_class = fixtureClass("Thrower");
+    MonoObject* thrower = newObject(domain(), thrower_class);
+    const Mono::Method<void()> throw_void(thrower_class, "Throw");
+    const Mono::Method<int()> throw_int(thrower_class, "ThrowInt");
+    const Mono::Method<int()> steps(thrower_class, "Steps");
+
+    ::testing::internal::CaptureStderr();
+    const auto void_failure = failureOf([&] { throw_void(thrower); });
+    const std::string void_printed = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::CaptureStderr();
+    const auto value_failure = failureOf([&] { throw_int(thrower); });
+    const std::string value_printed = ::testing::internal::GetCapturedStderr();
+
+    ASSERT_TRUE(void_failure);
+    ASSERT_TRUE(value_failure);
+    for (const UsefulException_& failure : {*void_failure, *value_failure}) {
+        EXPECT_EQ(failure.message, "Some C# exception occured");
+        EXPECT_EQ(failure.file, "src/mono/mono.h");
+        EXPECT_EQ(failure.function, "operator()");
+        // The managed text is the runtime's to print, not part of the failure.
+        EXPECT_EQ(std::string(failure.what()).find("fixture failure"), std::string::npos);
+    }
+    EXPECT_NE(void_failure->line, value_failure->line);
+    EXPECT_NE(void_printed.find("Unhandled Exception:\nSystem.InvalidOperationException: fixture failure in a void method"),
+              std::string::npos)
+        << void_printed;
+    EXPECT_NE(value_printed.find("fixture failure in an int method"), std::string::npos) << value_printed;
+    // What the managed code did before it threw stays done.
+    EXPECT_EQ(steps(thrower), 2);
+}
+
+TEST(Method, TheManagedExceptionIsDescribedByItsOwnToString) {
+    MonoClass* thrower_class = fixtureClass("Thrower");
+    MonoObject* thrower = newObject(domain(), thrower_class);
+    struct Case {
+        const char* method;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"ThrowDescribed", "an exception that describes itself"},
+        // A description that throws in turn still names the exception's type.
+        {"ThrowUndescribable", "Fixtures.UndescribableException"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        const Mono::Method<void()> throwing(thrower_class, c.method);
+        ::testing::internal::CaptureStderr();
+        const auto failure = failureOf([&] { throwing(thrower); });
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->message, "Some C# exception occured");
+        EXPECT_NE(printed.find(std::string("Unhandled Exception:\n") + c.printed), std::string::npos) << printed;
+    }
+}
+
+TEST(Method, AnUnboundHandleCallsNothing) {
+    const Mono::Method<void(double)> unbound_void;
+    const Mono::Method<Mono::Bool(MonoString*)> unbound_value;
+    EXPECT_EQ(unbound_void.method_ptr, nullptr);
+
+    const auto void_failure = failureOf([&] { unbound_void(echo(), 1.0); });
+    const auto value_failure = failureOf([&] { unbound_value(echo(), nullptr); });
+    ASSERT_TRUE(void_failure);
+    ASSERT_TRUE(value_failure);
+    for (const UsefulException_& failure : {*void_failure, *value_failure}) {
+        EXPECT_EQ(failure.message, "method_ptr is null");
+        EXPECT_EQ(failure.file, "src/mono/mono.h");
+        EXPECT_EQ(failure.function, "operator()");
+    }
+    EXPECT_NE(void_failure->line, value_failure->line);
+}
+
+TEST(Method, ANullResultOfAValueTypeCantBeUnboxed) {
+    const auto failure = failureOf([] { Mono::valueFromMonoObject<int>(nullptr); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message, "can't unbox method value");
+    EXPECT_EQ(failure->file, "src/mono/mono.h");
+    EXPECT_EQ(failure->function, "valueFromMonoObject");
+}
+
+}  // namespace
+}  // namespace pelko::test
