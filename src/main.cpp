@@ -2,27 +2,29 @@
 #include <string>
 
 #include "Engine.h"
+#include "common/UsefulException.h"
+#include "common/pelko_format.h"
 #include "drawTutel.h"
 #include "resources/resources.h"
 
-namespace {
-
-int run() {
-    pelko::resources::init();
-    pelko::Engine engine;
-    engine.frame_callback =
-        std::make_shared<std::function<void(double)>>([&engine](double) { drawTutel(engine); });
-    engine.openMainWindow("pelko");
-    engine.startLoop();
-    std::cout << "sdl window has been cosed" << std::endl;
-    return 0;
-}
-
-}  // namespace
-
 int main() {
+    // The stages stand in main itself, which is the place a failed start-up
+    // reports as its throw site.
     try {
-        return run();
+        pelko::resources::init();
+        pelko::Engine engine;
+        engine.init();
+        pelko::game::GameObject& example_object = engine.createGameObject();
+        const std::string component_name = "Pelko.ExampleComponent";
+        if (!engine.tryCreateComponent(example_object, component_name))
+            PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, component_name.c_str()));
+        std::cout << "created ExampleObject" << std::endl;
+        engine.frame_callback =
+            std::make_shared<std::function<void(double)>>([&engine](double) { drawTutel(engine); });
+        engine.openMainWindow("pelko");
+        engine.startLoop();
+        std::cout << "sdl window has been cosed" << std::endl;
+        return 0;
     } catch (const std::exception& exception) {
         std::cerr << "Catched exception: " << exception.what() << std::endl;
     } catch (const char* message) {

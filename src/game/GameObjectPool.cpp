@@ -1,0 +1,93 @@
+#include "game/GameObjectPool.h"
+
+#include <bit>
+#include <utility>
+
+#include "common/UsefulException.h"
+#include "common/pelko_format.h"
+
+namespace pelko::game {
+
+namespace {
+
+constexpr uint64_t all_ones = ~uint64_t{0};
+
+constexpr uint64_t bitOf(uint32_t index) { return uint64_t{1} << (index % 64); }
+
+// The slot of a word's lowest zero or set bit.
+constexpr uint32_t slotOf(uint32_t word_index, int bit) { return word_index * 64 + static_cast<uint32_t>(bit); }
+
+}  // namespace
+
+GameObject& GameObjectPool::iterator::operator*() const {
+    if (index >= pool->capacity) PELKO_THROW(UsefulException_, "can't get value of end() iterator");
+    return pool->objects[index];
+}
+
+GameObjectPool::iterator& GameObjectPool::iterator::operator++() {
+    // The end stays the end instead of wrapping round to slot 0.
+    if (index != no_index) index = pool->getNearestUsedIndex(index + 1);
+    return *this;
+}
+
+GameObjectPool::iterator GameObjectPool::iterator::operator++(int) {
+    iterator before = *this;
+    ++*this;
+    return before;
+}
+
+GameObjectPool::GameObjectPool(uint32_t capacity) : capacity(capacity) {
+    // The word searches cover whole words only.
+    if (capacity == 0 || capacity % 64 != 0)
+        PELKO_THROW(UsefulException_,
+                    _pelko_format("GameObjectPool capacity %u is not a positive multiple of 64", 1, capacity));
+    objects = std::make_unique<GameObject[]>(capacity);
+    used_flags = std::make_unique<uint64_t[]>(wordCount());
+}
+
+uint32_t GameObjectPool::emplace(GameObject&& object) {
+    if (first_unused_index == no_index)
+        PELKO_THROW(UsefulException_, "can't put new GameObject to GameObjectPool because it's full");
+    const uint32_t index = first_unused_index;
+    objects[index] = std::move(object);
+    used_flags[index / 64] |= bitOf(index);
+    // Every slot below `index` is used, so the search never has to look back.
+    first_unused_index = getNearestUnusedIndex(index + 1);
+    return index;
+}
+
+void GameObjectPool::erase(uint32_t index) {
+    if (index >= capacity)
+        PELKO_THROW(UsefulException_, _pelko_format("can't erase slot %u of GameObjectPool with %u slots", 2,
+                                                    index, capacity));
+    if (!isIndexUsed(index)) return;
+    objects[index] = GameObject{};
+    used_flags[index / 64] &= ~bitOf(index);
+    if (index < first_unused_index) first_unused_index = index;
+}
+
+bool GameObjectPool::isIndexUsed(uint32_t index) const {
+    return index < capacity && (used_flags[index / 64] & bitOf(index)) != 0;
+}
+
+uint32_t GameObjectPool::getNearestUnusedIndex(uint32_t start) const {
+    if (start >= capacity) return no_index;
+    uint32_t word_index = start / 64;
+    const uint64_t word = used_flags[word_index] | (bitOf(start) - 1);
+    if (word != all_ones) return slotOf(word_index, std::countr_one(word));
+    for (++word_index; word_index < wordCount(); ++word_index)
+        if (used_flags[word_index] != all_ones) return slotOf(word_index, std::countr_one(used_flags[word_index]));
+    return no_index;
+}
+
+uint32_t GameObjectPool::getNearestUsedIndex(uint32_t start) const {
+    if (start >= capacity) return no_index;
+    uint32_t word_index = start / 64;
+    const uint64_t word = used_flags[word_index] & ~(bitOf(start) - 1);
+    if (word != 0) return slotOf(word_index, std::countr_zero(word));
+    for (++word_index; word_index < wordCount(); ++word_index)
+        if (used_flags[word_index] != 0) return slotOf(word_index, std::countr_zero(used_flags[word_index]));
+    return no_index;
+}
+
+}  // namespace pelko::game

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <mono/metadata/appdomain.h>
+
+#include <cstdint>
+#include <vector>
+
+// The process's one managed runtime, for the GC handles of game objects.
+namespace pelko::test {
+
+MonoDomain* domain();
+
+// A new managed object that nothing but the returned weak handle refers to.
+MonoObject* newCollectableObject(std::vector<uint32_t>& weak_handles);
+// A full collection, after clearing the stack below the caller so that stale
+// copies of object pointers keep nothing alive.
+void collectGarbage();
+// How many of the weakly referenced objects are still alive.
+int countAlive(const std::vector<uint32_t>& weak_handles);
+
+}  // namespace pelko::test
