@@ -1,6 +1,7 @@
 #include "SideBySideReporter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <ostream>
 #include <utility>
@@ -21,7 +22,28 @@ double toNanoseconds(double value, benchmark::TimeUnit unit) {
 
 }  // namespace
 
-SideBySideReporter::SideBySideReporter(std::vector<Group> groups) : groups(std::move(groups)) {}
+SideBySideReporter::SideBySideReporter(std::vector<Group> groups, std::vector<CounterTable> counter_tables)
+    : groups(std::move(groups)), counter_tables(std::move(counter_tables)) {}
+
+void SideBySideReporter::recordCounters(const Run& run, bool median) {
+    const std::string& name = run.run_name.function_name;
+    const size_t slash = name.find('/');
+    if (slash == std::string::npos) return;
+    const std::string table = name.substr(0, slash);
+    const bool wanted = std::any_of(counter_tables.begin(), counter_tables.end(),
+                                    [&](const CounterTable& t) { return t.name == table; });
+    if (!wanted) return;
+    const std::string case_name = name.substr(slash + 1);
+    auto& rows = counter_rows[table];
+    auto row = std::find_if(rows.begin(), rows.end(), [&](const CounterRow& r) { return r.case_name == case_name; });
+    if (row == rows.end()) {
+        rows.push_back({case_name, {}, false});
+        row = std::prev(rows.end());
+    }
+    if (row->from_median && !median) return;
+    for (const auto& [counter, value] : run.counters) row->values[counter] = value.value;
+    row->from_median = median;
+}
 
 void SideBySideReporter::ReportRuns(const std::vector<Run>& reports) {
     ConsoleReporter::ReportRuns(reports);
@@ -29,6 +51,7 @@ void SideBySideReporter::ReportRuns(const std::vector<Run>& reports) {
         if (run.error_occurred) continue;
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
         if (run.run_type == Run::RT_Aggregate && !median) continue;
+        recordCounters(run, median);
 
         const std::string& name = run.run_name.function_name;
         const size_t first = name.find('/');
@@ -53,6 +76,7 @@ void SideBySideReporter::ReportRuns(const std::vector<Run>& reports) {
 void SideBySideReporter::Finalize() {
     ConsoleReporter::Finalize();
     for (const Group& group : groups) printGroup(group);
+    for (const CounterTable& table : counter_tables) printCounterTable(table);
     std::fflush(stdout);
 }
 
@@ -95,10 +119,37 @@ void SideBySideReporter::printGroup(const Group& group) const {
     }
 }
 
-int runWithTables(int argc, char** argv, std::vector<SideBySideReporter::Group> groups) {
+void SideBySideReporter::printCounterTable(const CounterTable& table) const {
+    const auto rows = counter_rows.find(table.name);
+    if (rows == counter_rows.end()) return;
+    std::ostream& out = GetOutputStream();
+    out << "\n" << table.title << "\n";
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "%-28s", "case");
+    out << cell;
+    for (const std::string& counter : table.counters) {
+        std::snprintf(cell, sizeof cell, " %14s", counter.c_str());
+        out << cell;
+    }
+    out << "\n";
+    for (const CounterRow& row : rows->second) {
+        std::snprintf(cell, sizeof cell, "%-28s", row.case_name.c_str());
+        out << cell;
+        for (const std::string& counter : table.counters) {
+            const auto found = row.values.find(counter);
+            if (found == row.values.end()) std::snprintf(cell, sizeof cell, " %14s", "-");
+            else std::snprintf(cell, sizeof cell, " %14.3f", found->second);
+            out << cell;
+        }
+        out << "\n";
+    }
+}
+
+int runWithTables(int argc, char** argv, std::vector<SideBySideReporter::Group> groups,
+                  std::vector<SideBySideReporter::CounterTable> counter_tables) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    SideBySideReporter reporter(std::move(groups));
+    SideBySideReporter reporter(std::move(groups), std::move(counter_tables));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

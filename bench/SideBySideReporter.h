@@ -22,7 +22,15 @@ public:
         bool ratios = true;                 // false where the variants do different work
     };
 
-    explicit SideBySideReporter(std::vector<Group> groups);
+    // Benchmarks named "<name>/<case>" that report their figures as
+    // counters: one row per case, one column per counter.
+    struct CounterTable {
+        std::string name;
+        std::string title;
+        std::vector<std::string> counters;
+    };
+
+    SideBySideReporter(std::vector<Group> groups, std::vector<CounterTable> counter_tables);
 
     void ReportRuns(const std::vector<Run>& reports) override;
     void Finalize() override;
@@ -36,15 +44,26 @@ private:
         double ns_per_unit = 0;
         bool from_median = false;
     };
+    void recordCounters(const Run& run, bool median);
     void printGroup(const Group& group) const;
+    void printCounterTable(const CounterTable& table) const;
 
     std::vector<Group> groups;
+    std::vector<CounterTable> counter_tables;
+    struct CounterRow {
+        std::string case_name;
+        std::map<std::string, double> values;
+        bool from_median = false;
+    };
+    // table -> its rows, in the order the cases were first seen.
+    std::map<std::string, std::vector<CounterRow>> counter_rows;
     // group -> case -> variant -> figure; the cases keep their first-seen order.
     std::map<std::string, std::vector<std::string>> case_order;
     std::map<std::string, std::map<std::string, std::map<std::string, Figure>>> figures;
 };
 
 // Runs the registered benchmarks with the side-by-side tables after them.
-int runWithTables(int argc, char** argv, std::vector<SideBySideReporter::Group> groups);
+int runWithTables(int argc, char** argv, std::vector<SideBySideReporter::Group> groups,
+                  std::vector<SideBySideReporter::CounterTable> counter_tables = {});
 
 }  // namespace pelko::bench

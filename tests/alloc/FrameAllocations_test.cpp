@@ -1,0 +1,191 @@
+// The frame loop and the update pass allocate nothing once they are warm: a
+// count of the engine thread's allocations over many frames must not move.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "CountingAllocator.h"
+#include "Engine.h"
+#include "drawTutel.h"
+#include "resources/resources.h"
+
+namespace {
+
+constexpr int game_objects = 1024;
+
+// The one Engine of this binary: the managed runtime starts once per process.
+std::unique_ptr<pelko::Engine> the_engine;
+
+class EngineWithGameObjects : public ::testing::Environment {
+public:
+    void SetUp() override {
+        alloc_test::installImGuiAllocator();
+        pelko::resources::init();
+        the_engine = std::make_unique<pelko::Engine>();
+        the_engine->init();
+        // Game objects as a game has them: each with a component to update.
+        for (int i = 0; i < game_objects; ++i) {
+            pelko::game::GameObject& object = the_engine->createGameObject();
+            ASSERT_TRUE(the_engine->tryCreateComponent(object, "Pelko.ExampleComponent"));
+        }
+    }
+    void TearDown() override { the_engine.reset(); }
+};
+
+pelko::Engine& engine() { return *the_engine; }
+
+// Allocations of a stretch of work, with the call stacks of the first ones.
+struct Counted {
+    uint64_t allocations = 0;
+    std::string stacks;
+};
+
+template <typename Work>
+Counted count(Work&& work) {
+    alloc_test::startRecording();
+    const uint64_t before = alloc_test::allocationCount();
+    work();
+    const uint64_t after = alloc_test::allocationCount();
+    alloc_test::stopRecording();
+    return {after - before, alloc_test::recordedStacks()};
+}
+
+// What an allocation hands back goes through here, so that the compiler
+// can't drop the allocation as unused.
+void* volatile sink = nullptr;
+
+// A zero below means nothing only if the counter sees what the engine's
+// code could allocate with.
+TEST(CountingAllocator, SeesEveryKindOfAllocationOnTheEngineThread) {
+    struct Case {
+        const char* what;
+        std::function<void()> allocate;
+    };
+    const std::vector<Case> cases = {
+        {"new",
+         [] {
+             int* p = new int(1);
+             sink = p;
+             delete p;
+         }},
+        {"new[]",
+         [] {
+             int* p = new int[4];
+             sink = p;
+             delete[] p;
+         }},
+        {"aligned new",
+         [] {
+             struct alignas(64) Wide {
+                 char bytes[64];
+             };
+             Wide* p = new Wide;
+             sink = p;
+             delete p;
+         }},
+        {"nothrow new",
+         [] {
+             int* p = new (std::nothrow) int(1);
+             sink = p;
+             delete p;
+         }},
+        {"a long std::string",
+         [] {
+             std::string text(100, 'x');
+             sink = text.data();
+         }},
+        {"a std::vector",
+         [] {
+             std::vector<int> numbers(10);
+             sink = numbers.data();
+         }},
+        {"std::make_shared",
+         [] {
+             auto shared = std::make_shared<int>(1);
+             sink = shared.get();
+         }},
+        {"Dear ImGui",
+         [] {
+             void* p = ImGui::MemAlloc(16);
+             sink = p;
+             ImGui::MemFree(p);
+         }},
+    };
+    for (const Case& c : cases) {
+        const Counted counted = count(c.allocate);
+        EXPECT_EQ(1u, counted.allocations) << c.what;
+        EXPECT_NE(std::string::npos, counted.stacks.find("allocation 1:")) << c.what << ": no call stack recorded";
+    }
+}
+
+TEST(UpdatePass, AllocatesNothingPerFrame) {
+    for (int frame = 0; frame < 10; ++frame) engine().updateGameObjects(1.0 / 60.0);
+    const Counted counted = count([] {
+        for (int frame = 0; frame < 1000; ++frame) engine().updateGameObjects(1.0 / 60.0);
+    });
+    EXPECT_EQ(0u, counted.allocations) << "over 1000 update passes of " << game_objects << " game objects\n"
+                                       << counted.stacks;
+}
+
+// The whole loop as pelko runs it: events, UI frame, update pass, the turtle
+// scene through the texture cache, render, present and frame cap.
+TEST(FrameLoop, AllocatesNothingPerFrameAfterWarmUp) {
+    constexpr int warm_up_frames = 120;
+    constexpr int frames = 600;
+
+    engine().openMainWindow("pelko");
+    // Nothing from earlier runs, and no settings file written mid-run.
+    ImGui::GetIO().IniFilename = nullptr;
+    // Short frames, so that the run is quick and the cap still sleeps.
+    engine().main_window.fps_max = 240;
+
+    int frame = 0;
+    uint64_t at_warm_up = 0;
+    uint64_t at_end = 0;
+    engine().frame_callback = std::make_shared<std::function<void(double)>>([&](double) {
+        drawTutel(engine());
+        ++frame;
+        if (frame == warm_up_frames) {
+            alloc_test::startRecording();
+            at_warm_up = alloc_test::allocationCount();
+        } else if (frame == frames) {
+            at_end = alloc_test::allocationCount();
+            alloc_test::stopRecording();
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    });
+    // A frame that fails never reaches the callback; this ends such a run.
+    const SDL_TimerID guard = SDL_AddTimer(
+        120000,
+        [](Uint32, void*) -> Uint32 {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            return 0;
+        },
+        nullptr);
+
+    engine().startLoop();
+    SDL_RemoveTimer(guard);
+    engine().frame_callback.reset();
+
+    ASSERT_EQ(frames, frame) << "the loop ended before all frames ran (a failed frame shows the error window)";
+    EXPECT_EQ(0u, at_end - at_warm_up) << "over frames " << warm_up_frames << " to " << frames << "\n"
+                                       << alloc_test::recordedStacks();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new EngineWithGameObjects());
+    return RUN_ALL_TESTS();
+}
