@@ -1,0 +1,113 @@
+#pragma once
+
+// What a MemoryStreamRead over `size` bytes must do, kept as plain numbers:
+// the read position and the stream's state flags, following the standard
+// input stream's rules (a sentry that fails on any flag, end-of-file cleared
+// by seeks and unget) and the buffer's own (positions stay in 0..size, a
+// seek by position always fails, nothing to put back before the first byte).
+
+#include <algorithm>
+#include <cstdint>
+#include <ios>
+#include <limits>
+
+namespace fuzz {
+
+struct StreamModel {
+    int64_t size = 0;
+    int64_t position = 0;
+    bool eof = false;
+    bool fail = false;
+    bool bad = false;
+    int64_t gcount = 0;
+
+    bool good() const { return !eof && !fail && !bad; }
+
+    // The sentry of every unformatted input function: on any flag it sets
+    // the fail flag and the function does nothing.
+    bool sentry() {
+        if (good()) return true;
+        fail = true;
+        return false;
+    }
+
+    int64_t remaining() const { return size - position; }
+
+    // Bytes delivered by read(n).
+    int64_t read(int64_t n) {
+        gcount = 0;
+        if (!sentry()) return 0;
+        gcount = std::min(n, remaining());
+        position += gcount;
+        if (gcount != n) eof = fail = true;
+        return gcount;
+    }
+
+    // The byte's offset for get(), or -1 for end-of-file.
+    int64_t get() {
+        gcount = 0;
+        if (!sentry()) return -1;
+        if (remaining() == 0) {
+            eof = fail = true;
+            return -1;
+        }
+        gcount = 1;
+        return position++;
+    }
+
+    // Like get() without moving; only the end-of-file flag on the end.
+    int64_t peek() {
+        gcount = 0;
+        if (!sentry()) return -1;
+        if (remaining() == 0) {
+            eof = true;
+            return -1;
+        }
+        return position;
+    }
+
+    void unget() {
+        gcount = 0;
+        eof = false;
+        if (!sentry()) return;
+        if (position == 0) bad = true;
+        else --position;
+    }
+
+    int64_t readsome(int64_t n) {
+        gcount = 0;
+        if (!sentry()) return 0;
+        gcount = std::min(n, remaining());
+        position += gcount;
+        return gcount;
+    }
+
+    // seekg(off, dir). Offsets of any size: the target is checked without
+    // forming it, as the sum may not fit.
+    void seek(int64_t offset, std::ios_base::seekdir dir) {
+        eof = false;
+        if (!sentry()) return;
+        const int64_t base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? position : size;
+        if (offset < -base || offset > size - base) {
+            fail = true;
+            return;
+        }
+        position = base + offset;
+    }
+
+    // seekg(pos): the buffer keeps the base class's seekpos, which fails.
+    void seekPosition() {
+        eof = false;
+        if (!sentry()) return;
+        fail = true;
+    }
+
+    int64_t tell() {
+        if (!sentry()) return -1;
+        return position;
+    }
+
+    void clear() { eof = fail = bad = false; }
+};
+
+}  // namespace fuzz

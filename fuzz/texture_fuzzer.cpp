@@ -1,0 +1,62 @@
+// Image decoding through Texture: any bytes either become a texture of the
+// decoded size, which can then be drawn, or fail with an "IMGException: "
+// that leaves SDL's error text cleared. Nothing else may happen: no other
+// failure, no crash, no leak. The renderer is SDL's software renderer on a
+// small surface, so no display is needed.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "common/SDLException.h"
+#include "resources/MemoryStream.h"
+#include "resources/textures.h"
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "%s\n", what.c_str());
+    std::abort();
+}
+
+SDL_Renderer* softwareRenderer() {
+    static SDL_Surface* const surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA8888);
+    static SDL_Renderer* const renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (renderer == nullptr) fail(std::string("no software renderer: ") + SDL_GetError());
+    return renderer;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SDL_Renderer* renderer = softwareRenderer();
+    // The first byte says how to draw the image, the rest is the image.
+    if (size == 0) return 0;
+    const float angle = static_cast<float>(static_cast<int>(data[0]) - 128) * 0.1f;
+    const bool whole_target = (data[0] & 1) != 0;
+    const std::vector<char> image(data + 1, data + size);
+
+    pelko::resources::MemoryStreamRead stream(image.data(), image.size());
+    try {
+        pelko::resources::Texture texture(stream, image.size(), renderer);
+        if (texture.width <= 0 || texture.height <= 0 || !texture.texture) fail("a texture without pixels");
+        int width = 0, height = 0;
+        SDL_QueryTexture(texture.texture.get(), nullptr, nullptr, &width, &height);
+        if (width != texture.width || height != texture.height) fail("a texture whose size is not its own");
+
+        pelko::resources::SDL_RenderCopyExF_Params params;
+        if (!whole_target) params.dstrect = SDL_FRect{8.0f, 8.0f, 24.0f, 24.0f};
+        params.angle = angle;
+        texture.render(params);
+    } catch (const pelko::gui::IMGException_& failure) {
+        if (!std::string_view(failure.what()).starts_with("IMGException: "))
+            fail(std::string("an image failure without its prefix: ") + failure.what());
+        if (*SDL_GetError() != '\0') fail(std::string("a stale SDL error text: ") + SDL_GetError());
+    } catch (const std::exception& failure) {
+        fail(std::string("a failure other than an image failure: ") + failure.what());
+    }
+    return 0;
+}
