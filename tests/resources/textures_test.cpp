@@ -152,7 +152,8 @@ protected:
         window = SDL_CreateWindow("textures", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_size,
                                   window_size, 0);
         ASSERT_NE(window, nullptr) << SDL_GetError();
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        // Made the way the main window makes its own.
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
         const Resource& png = getResource("tutel.png");
         auto stream = png.openStream();
