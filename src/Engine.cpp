@@ -7,6 +7,7 @@
 
 #include "FrameCap.h"
 #include "common/UsefulException.h"
+#include "common/describeFailure.h"
 #include "common/time.h"
 #include "gui/ErrorWindow.h"
 
@@ -73,13 +74,6 @@ void Engine::tryDrawFrame(double delta_seconds) {
     static std::string error_message;
     static bool draw_error_window = false;
 
-    const auto fail = [](std::string text) {
-        error_message = std::move(text);
-        draw_error_window = true;
-        std::cerr << error_message << std::endl;
-        abandonUiFrame();
-    };
-
     try {
         main_window.beginFrame();
         if (draw_error_window) {
@@ -89,14 +83,11 @@ void Engine::tryDrawFrame(double delta_seconds) {
             if (frame_callback) (*frame_callback)(delta_seconds);
         }
         main_window.endFrame();
-    } catch (const std::exception& exception) {
-        fail(std::string("Catched exception: ") + exception.what());
-    } catch (const char* message) {
-        fail(std::string("Catched error message (const char*): ") + message);
-    } catch (const std::string& message) {
-        fail("Catched error message (std::string): " + message);
     } catch (...) {
-        fail("Catched unknown error");
+        error_message = describeCurrentFailure();
+        draw_error_window = true;
+        std::cerr << error_message << std::endl;
+        abandonUiFrame();
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "Engine.h"
 #include "common/UsefulException.h"
+#include "common/describeFailure.h"
 #include "common/pelko_format.h"
 #include "drawTutel.h"
 #include "resources/resources.h"
@@ -25,14 +26,8 @@ int main() {
         engine.startLoop();
         std::cout << "sdl window has been cosed" << std::endl;
         return 0;
-    } catch (const std::exception& exception) {
-        std::cerr << "Catched exception: " << exception.what() << std::endl;
-    } catch (const char* message) {
-        std::cerr << "Catched error message (const char*): " << message << std::endl;
-    } catch (const std::string& message) {
-        std::cerr << "Catched error message (std::string): " << message << std::endl;
     } catch (...) {
-        std::cerr << "Catched unknown error" << std::endl;
+        std::cerr << describeCurrentFailure() << std::endl;
     }
     return -1;
 }

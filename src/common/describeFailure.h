@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// The report line for the failure being handled; call it only inside a catch
+// block. The frame barrier and the program's outermost handler tell the same
+// four kinds apart with the same texts.
+std::string describeCurrentFailure();
