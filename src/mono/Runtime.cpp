@@ -4,6 +4,7 @@
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/mono-config.h>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "common/UsefulException.h"
@@ -13,6 +14,16 @@
 namespace Mono {
 
 RuntimeJIT::RuntimeJIT(const std::string& domain_name) {
+    // Preemptive thread suspend, unless the user chose a policy: with Mono's
+    // hybrid default every embedding call switches this thread's GC state in
+    // and out, which costs more than the call itself, and the update pass
+    // makes two calls per game object per frame. Safe for this host: it has
+    // one thread, which makes every managed call, keeps managed objects only
+    // in locals between fetching and calling them (the collector scans the
+    // native stack conservatively), and runs native code between calls where
+    // the hybrid default already stops it by signal; the sleeps and waits it
+    // makes there resume after the signal.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
     // The base class library and the runtime configuration sit beside the
     // program, so a run never depends on where Mono is installed.
     mono_set_dirs("mono-libs", "mono-libs");

@@ -101,9 +101,14 @@ TEST(GameObject, AMoveHandsTheHandleOverAndTheSourceFreesNothing) {
 
 TEST(GameObject, AssigningOverAHandleFreesTheOldOne) {
     std::vector<uint32_t> weak;
-    auto kept = newGameObject(weak);
-    auto replaced = newGameObject(weak);
-    *replaced = std::move(*kept);
+    std::unique_ptr<GameObject> replaced;
+    // Freeing a handle inside the runtime can leave the freed object's
+    // address in a register of the thread that freed it.
+    onAttachedThread([&] {
+        auto kept = newGameObject(weak);
+        replaced = newGameObject(weak);
+        *replaced = std::move(*kept);
+    });
     collectGarbage();
     EXPECT_TRUE(holds(*replaced, weak[0]));
     EXPECT_EQ(countAlive({weak[1]}), 0);

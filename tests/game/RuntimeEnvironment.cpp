@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <mono/metadata/mono-gc.h>
 #include <mono/metadata/object.h>
+#include <mono/metadata/threads.h>
 
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "mono/Runtime.h"
 
@@ -42,6 +44,15 @@ MonoObject* newCollectableObject(std::vector<uint32_t>& weak_handles) {
 void collectGarbage() {
     scrubStack();
     mono_gc_collect(mono_gc_max_generation());
+}
+
+void onAttachedThread(const std::function<void()>& work) {
+    std::thread thread([&] {
+        MonoThread* attached = mono_thread_attach(domain());
+        work();
+        mono_thread_detach(attached);
+    });
+    thread.join();
 }
 
 int countAlive(const std::vector<uint32_t>& weak_handles) {
