@@ -47,6 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SDL_QueryTexture(texture.texture.get(), nullptr, nullptr, &width, &height);
         if (width != texture.width || height != texture.height) fail("a texture whose size is not its own");
 
+        // SDL 2.26's software renderer stretches in 16.16 fixed point and
+        // crashes on a source side of 32768 pixels or more (a window's GL
+        // renderer refuses such textures when they are made).
+        if (texture.width >= 32768 || texture.height >= 32768) return 0;
         pelko::resources::SDL_RenderCopyExF_Params params;
         if (!whole_target) params.dstrect = SDL_FRect{8.0f, 8.0f, 24.0f, 24.0f};
         params.angle = angle;
