@@ -260,7 +260,12 @@ class UserSession(PelkoTestCase):
         self.assertEqual((x, y), ((SCREEN_WIDTH - width) // 2, (SCREEN_HEIGHT - height) // 2),
                          "the window is centred")
 
-        image, (step,) = self.wait_for_screen(self.seen_heading, 5, "the turtle")
+        # Dear ImGui keeps a new window hidden for its first frame, so the
+        # turtle can be on screen a frame before "Debug Options" is.
+        def first_screen(image):
+            seen = self.seen_heading(image)
+            return seen if seen is not None and self.titled(image, "Debug Options") else None
+        image, (step,) = self.wait_for_screen(first_screen, 5, "the turtle and \"Debug Options\"")
         self.assertEqual(step, 0, "the turtle first stands upright")
         self.check_first_screen(image)
         # Reading the screen takes a while: the turtle may have turned since.
