@@ -14,6 +14,7 @@
 #include "Engine.h"
 #include "drawTutel.h"
 #include "resources/resources.h"
+#include "support/UiInput.h"
 
 namespace {
 
@@ -157,24 +158,13 @@ TEST(FrameLoop, AllocatesNothingPerFrameAfterWarmUp) {
         } else if (frame == frames) {
             at_end = alloc_test::allocationCount();
             alloc_test::stopRecording();
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
+            pelko::test::pushQuit();
         }
     });
     // A frame that fails never reaches the callback; this ends such a run.
-    const SDL_TimerID guard = SDL_AddTimer(
-        120000,
-        [](Uint32, void*) -> Uint32 {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-            return 0;
-        },
-        nullptr);
+    const pelko::test::QuitAfter guard(120000);
 
     engine().startLoop();
-    SDL_RemoveTimer(guard);
     engine().frame_callback.reset();
 
     ASSERT_EQ(frames, frame) << "the loop ended before all frames ran (a failed frame shows the error window)";

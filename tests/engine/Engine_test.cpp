@@ -197,9 +197,7 @@ TEST_F(EngineFrames, AFirstFrameIsClearedToTheDefaultColour) {
 
 // These end the loop and with it the window; SetUp opens a new one.
 TEST_F(EngineFrames, AQuitEndsTheLoopBeforeAnyFrameAndClosesTheWindow) {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    pelko::test::pushQuit();
     engine().startLoop();
     EXPECT_EQ(0, callbacks);
     EXPECT_FALSE(engine().loop_running);
@@ -212,9 +210,7 @@ TEST_F(EngineFrames, StartingTheLoopFromInsideAFrameIsAbsorbed) {
     std::string nested_failure;
     engine().frame_callback = std::make_shared<std::function<void(double)>>([&](double) {
         ++callbacks;
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        pelko::test::pushQuit();
         engine().startLoop();
     });
     testing::internal::CaptureStderr();

@@ -104,9 +104,7 @@ TEST_F(MainWindowTest, EveryPendingEventReachesTheUiEvenAfterAQuit) {
     ASSERT_EQ(0u, queuedUiEvents());
 
     pelko::test::text(window->sdl_window, "x");
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    pelko::test::pushQuit();
     pelko::test::text(window->sdl_window, "y");
     pelko::test::key(window->sdl_window, SDLK_a, SDL_SCANCODE_A, true);
 

@@ -191,9 +191,7 @@ TEST_F(Scene, TheUiTextUsesTheEmbeddedFontAtTheWindowsDensity) {
 TEST_F(Scene, ClosingTheWindowReleasesTheTexturesBeforeTheRenderer) {
     drawOnce();
     ASSERT_EQ(engine().textures.size(), 1u);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    pelko::test::pushQuit();
     engine().startLoop();
     pelko::test::windowClosed();
     EXPECT_EQ(engine().textures.size(), 0u);

@@ -8,7 +8,7 @@
 #include "Footprint.h"
 #include "drawTutel.h"
 #include "resources/resources.h"
-#include "support/UiInput.h"
+#include "support/EngineFrames.h"
 
 namespace pelko::storms {
 
@@ -67,23 +67,9 @@ void ensureWindowOpen() {
 
 void windowClosed() { window_open = false; }
 
-void frames(int count) {
-    for (int i = 0; i < count; ++i) {
-        bool running = true;
-        the_engine->main_window.pollEvents(&running);
-        the_engine->tryDrawFrame(1.0 / 60.0);
-    }
-}
+void frames(int count) { test::runFrames(*the_engine, count); }
 
-void click(ImVec2 at) {
-    SDL_Window* window = the_engine->main_window.sdl_window;
-    pelko::test::moveMouse(window, at);
-    frames(1);
-    pelko::test::mouseButton(window, at, true);
-    frames(1);
-    pelko::test::mouseButton(window, at, false);
-    frames(1);
-}
+void click(ImVec2 at) { test::clickAt(*the_engine, at); }
 
 void setThrowing(bool enabled) {
     static const Mono::Method<void(Mono::Bool)> set(stormClass(), "SetThrowing");

@@ -191,23 +191,12 @@ TEST_F(Storm, FpsMaxAtItsEdgesRunsTheLoop) {
         engine().frame_callback = std::make_shared<std::function<void(double)>>([&seen, count](double) {
             drawTutel(engine());
             if (++seen == count) {
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
+                pelko::test::pushQuit();
             }
         });
         // A frame that fails never reaches the callback; this ends such a run.
-        const SDL_TimerID guard = SDL_AddTimer(
-            60000,
-            [](Uint32, void*) -> Uint32 {
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
-                return 0;
-            },
-            nullptr);
+        const pelko::test::QuitAfter guard(60000);
         engine().startLoop();
-        SDL_RemoveTimer(guard);
         pelko::storms::windowClosed();
         engine().frame_callback =
             std::make_shared<std::function<void(double)>>([](double) { drawTutel(engine()); });

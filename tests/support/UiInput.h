@@ -55,6 +55,27 @@ inline void text(SDL_Window* window, const std::string& characters) {
     SDL_PushEvent(&event);
 }
 
+// Asks for the end of the run, as closing the window does.
+inline void pushQuit() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+// Ends a run of the real loop after `milliseconds`, for runs that wait for
+// the frame callback to end them: a frame that fails never reaches it.
+class QuitAfter {
+public:
+    explicit QuitAfter(Uint32 milliseconds)
+        : timer(SDL_AddTimer(milliseconds, [](Uint32, void*) -> Uint32 { pushQuit(); return 0; }, nullptr)) {}
+    ~QuitAfter() { SDL_RemoveTimer(timer); }
+    QuitAfter(const QuitAfter&) = delete;
+    QuitAfter& operator=(const QuitAfter&) = delete;
+
+private:
+    SDL_TimerID timer;
+};
+
 inline ImGuiWindow* findWindow(const char* name) {
     return ImGui::GetCurrentContext() ? ImGui::FindWindowByName(name) : nullptr;
 }
