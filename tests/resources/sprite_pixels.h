@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -96,5 +97,22 @@ inline SDL_FPoint placeOnScreen(SDL_FPoint in_sprite, int sprite_w, int sprite_h
 }
 
 inline double distance(SDL_FPoint a, SDL_FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The smallest box around every pixel that is not `background`; right and
+// bottom stay -1 when there is none.
+struct Box {
+    int left, top, right, bottom;
+};
+inline Box drawnBox(const Frame& frame, SDL_Color background) {
+    Box box{frame.width, frame.height, -1, -1};
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (near(frame.at(x, y), background, 0)) continue;
+            box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
+}
 
 }  // namespace pelko::test

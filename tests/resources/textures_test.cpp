@@ -208,14 +208,7 @@ TEST_F(Renderer, DrawsTheSpriteOnlyInsideItsDestination) {
     const test::Frame frame = test::readFrame(renderer);
     ASSERT_EQ(frame.width, window_size);
 
-    int left = window_size, top = window_size, right = -1, bottom = -1;
-    for (int y = 0; y < frame.height; ++y) {
-        for (int x = 0; x < frame.width; ++x) {
-            if (test::near(frame.at(x, y), clear, 0)) continue;
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
-        }
-    }
+    const auto [left, top, right, bottom] = test::drawnBox(frame, clear);
     EXPECT_GE(left, 100);
     EXPECT_GE(top, 100);
     EXPECT_LT(right, 500);

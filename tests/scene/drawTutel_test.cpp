@@ -88,14 +88,7 @@ TEST_F(Scene, TurnsAnEighthCounterClockwiseEveryFpsMaxCallsAndComesBackUpright) 
     ASSERT_EQ(first.width, 1280);
 
     // Upright, inside (100, 100, 400, 400) and nowhere else.
-    int left = first.width, top = first.height, right = -1, bottom = -1;
-    for (int y = 0; y < first.height; ++y) {
-        for (int x = 0; x < first.width; ++x) {
-            if (pelko::test::near(first.at(x, y), clear_colour, 0)) continue;
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
-        }
-    }
+    const auto [left, top, right, bottom] = pelko::test::drawnBox(first, clear_colour);
     EXPECT_GE(left, 100);
     EXPECT_GE(top, 100);
     EXPECT_LT(right, 500);
