@@ -22,10 +22,6 @@ GameObject& GameObject::operator=(GameObject&& other) noexcept {
 
 GameObject::~GameObject() { release(); }
 
-MonoObject* GameObject::getManagedObject() const {
-    return gchandle == 0 ? nullptr : mono_gchandle_get_target(gchandle);
-}
-
 void GameObject::release() noexcept {
     if (gchandle != 0) mono_gchandle_free(std::exchange(gchandle, 0));
 }

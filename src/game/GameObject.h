@@ -24,8 +24,9 @@ public:
 
     // 0 when this game object holds no handle.
     uint32_t getGCHandle() const { return gchandle; }
-    // The managed half as it is now; null without a handle.
-    MonoObject* getManagedObject() const;
+    // The managed half as it is now; null without a handle. Inline: the
+    // update pass asks once per game object per frame.
+    MonoObject* getManagedObject() const { return gchandle == 0 ? nullptr : mono_gchandle_get_target(gchandle); }
 
 private:
     void release() noexcept;

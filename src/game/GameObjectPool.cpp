@@ -12,22 +12,11 @@ namespace {
 
 constexpr uint64_t all_ones = ~uint64_t{0};
 
-constexpr uint64_t bitOf(uint32_t index) { return uint64_t{1} << (index % 64); }
-
-// The slot of a word's lowest zero or set bit.
-constexpr uint32_t slotOf(uint32_t word_index, int bit) { return word_index * 64 + static_cast<uint32_t>(bit); }
-
 }  // namespace
 
 GameObject& GameObjectPool::iterator::operator*() const {
     if (index >= pool->capacity) PELKO_THROW(UsefulException_, "can't get value of end() iterator");
     return pool->objects[index];
-}
-
-GameObjectPool::iterator& GameObjectPool::iterator::operator++() {
-    // The end stays the end instead of wrapping round to slot 0.
-    if (index != no_index) index = pool->getNearestUsedIndex(index + 1);
-    return *this;
 }
 
 GameObjectPool::iterator GameObjectPool::iterator::operator++(int) {
@@ -77,16 +66,6 @@ uint32_t GameObjectPool::getNearestUnusedIndex(uint32_t start) const {
     if (word != all_ones) return slotOf(word_index, std::countr_one(word));
     for (++word_index; word_index < wordCount(); ++word_index)
         if (used_flags[word_index] != all_ones) return slotOf(word_index, std::countr_one(used_flags[word_index]));
-    return no_index;
-}
-
-uint32_t GameObjectPool::getNearestUsedIndex(uint32_t start) const {
-    if (start >= capacity) return no_index;
-    uint32_t word_index = start / 64;
-    const uint64_t word = used_flags[word_index] & ~(bitOf(start) - 1);
-    if (word != 0) return slotOf(word_index, std::countr_zero(word));
-    for (++word_index; word_index < wordCount(); ++word_index)
-        if (used_flags[word_index] != 0) return slotOf(word_index, std::countr_zero(used_flags[word_index]));
     return no_index;
 }
 

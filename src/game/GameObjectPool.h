@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -72,11 +73,33 @@ public:
 
 private:
     uint32_t wordCount() const { return capacity / 64; }
+    static constexpr uint64_t bitOf(uint32_t index) { return uint64_t{1} << (index % 64); }
+    // The slot of a word's lowest zero or set bit.
+    static constexpr uint32_t slotOf(uint32_t word_index, int bit) {
+        return word_index * 64 + static_cast<uint32_t>(bit);
+    }
 
     std::unique_ptr<GameObject[]> objects;
     std::unique_ptr<uint64_t[]> used_flags;
     uint32_t capacity;
     uint32_t first_unused_index = 0;
 };
+
+// Inline: the update pass steps through the pool once per game object.
+inline GameObjectPool::iterator& GameObjectPool::iterator::operator++() {
+    // The end stays the end instead of wrapping round to slot 0.
+    if (index != no_index) index = pool->getNearestUsedIndex(index + 1);
+    return *this;
+}
+
+inline uint32_t GameObjectPool::getNearestUsedIndex(uint32_t start) const {
+    if (start >= capacity) return no_index;
+    uint32_t word_index = start / 64;
+    const uint64_t word = used_flags[word_index] & ~(bitOf(start) - 1);
+    if (word != 0) return slotOf(word_index, std::countr_zero(word));
+    for (++word_index; word_index < wordCount(); ++word_index)
+        if (used_flags[word_index] != 0) return slotOf(word_index, std::countr_zero(used_flags[word_index]));
+    return no_index;
+}
 
 }  // namespace pelko::game
