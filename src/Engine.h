@@ -22,6 +22,9 @@ public:
 
     void openMainWindow(const std::string& title);
     void startLoop();
+    // The loop's close step: the cached textures, then the window. Only for
+    // hosts that open a window without running the loop to its end.
+    void closeMainWindow();
     void stopLoop();
     void tryDrawFrame(double delta_seconds);
 
@@ -51,9 +54,6 @@ public:
     std::shared_ptr<Mono::Assembly> engine_assembly;
     // Textures by resource name; emptied before the window's renderer goes.
     resources::CacheStorage<resources::Texture> textures;
-
-private:
-    void closeMainWindow();
 };
 
 }  // namespace pelko

@@ -39,8 +39,7 @@ public:
     }
     void TearDown() override {
         if (window_open) {
-            the_engine->textures.clear();  // before their renderer goes
-            the_engine->main_window.close();
+            the_engine->closeMainWindow();
         }
         window_open = false;
         example_object = nullptr;
