@@ -8,10 +8,22 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <ios>
 #include <limits>
 
 namespace fuzz {
+
+// A step whose result differs from the model's ends the run with a report.
+[[noreturn]] inline void fail(const char* what, long long got, long long expected, int step) {
+    std::fprintf(stderr, "step %d: %s is %lld, expected %lld\n", step, what, got, expected);
+    std::abort();
+}
+
+inline void expectEqual(const char* what, long long got, long long expected, int step) {
+    if (got != expected) fail(what, got, expected, step);
+}
 
 struct StreamModel {
     int64_t size = 0;

@@ -22,14 +22,8 @@ namespace {
 
 using pelko::resources::MemoryStreamRead;
 
-[[noreturn]] void fail(const char* what, long long got, long long expected, int step) {
-    std::fprintf(stderr, "step %d: %s is %lld, expected %lld\n", step, what, got, expected);
-    std::abort();
-}
-
-void expectEqual(const char* what, long long got, long long expected, int step) {
-    if (got != expected) fail(what, got, expected, step);
-}
+using fuzz::expectEqual;
+using fuzz::fail;
 
 int64_t pickOffset(FuzzedDataProvider& input, int64_t size) {
     switch (input.ConsumeIntegralInRange(0, 3)) {
