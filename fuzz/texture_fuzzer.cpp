@@ -3,9 +3,14 @@
 // that leaves SDL's error text cleared. Nothing else may happen: no other
 // failure, no crash, no leak. The renderer is SDL's software renderer on a
 // small surface, so no display is needed.
+//
+// libpng prints a line to stderr for every damaged chunk, thousands per
+// input, so scripts/fuzz runs this target with -close_fd_mask=2: the
+// library's chatter goes nowhere, while libFuzzer and the sanitizers keep
+// their own copy of stderr for their reports, and so does fail().
 #include <SDL.h>
+#include <sanitizer/common_interface_defs.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -18,7 +23,9 @@
 namespace {
 
 [[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "%s\n", what.c_str());
+    // Written where the sanitizers write, which stays open when stderr is
+    // closed; the abort then brings libFuzzer's report and the input.
+    __sanitizer_report_error_summary(("texture fuzzer: " + what).c_str());
     std::abort();
 }
 
