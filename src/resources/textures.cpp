@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "common/SDLException.h"
+#include "resources/pngChunks.h"
 
 namespace pelko::resources {
 
@@ -106,6 +107,11 @@ Texture::Texture(std::istream& stream, size_t size, SDL_Renderer* renderer) : re
     SDL_RWops* rw = SDL_RWFromIStream(stream, size);
     if (rw == nullptr) {
         PELKO_THROW(gui::SDLException_);
+    }
+    if (!pngChunksFit(rw, static_cast<Sint64>(size))) {
+        SDL_RWclose(rw);
+        SDL_SetError("truncated PNG: a chunk runs past the end of the data");
+        PELKO_THROW(gui::IMGException_);
     }
     // freesrc 1: SDL_image closes the adapter itself, on failure too.
     texture = std::shared_ptr<SDL_Texture>(IMG_LoadTexture_RW(renderer, rw, 1), destroyTexture);
