@@ -18,37 +18,37 @@ Sint64 bigEndian32(const unsigned char* bytes) {
     return (Sint64{bytes[0]} << 24) | (Sint64{bytes[1]} << 16) | (Sint64{bytes[2]} << 8) | Sint64{bytes[3]};
 }
 
-bool chunksFitFrom(SDL_RWops* rw, Sint64 start, Sint64 size) {
+bool chunksReachIEND(SDL_RWops* rw, Sint64 start, Sint64 size) {
     std::array<unsigned char, 8> header{};
     for (Sint64 at = static_cast<Sint64>(png_signature.size()); at + chunk_header_size <= size;) {
         if (SDL_RWseek(rw, start + at, RW_SEEK_SET) < 0 || SDL_RWread(rw, header.data(), header.size(), 1) != 1) {
-            return true;
+            return false;
         }
         at += chunk_header_size + bigEndian32(header.data()) + chunk_crc_size;
         if (at > size) {
             return false;
         }
         if (std::memcmp(header.data() + 4, "IEND", 4) == 0) {
-            break;
+            return true;
         }
     }
-    return true;
+    return false;
 }
 
 }  // namespace
 
-bool pngChunksFit(SDL_RWops* rw, Sint64 size) {
+bool pngReachesIEND(SDL_RWops* rw, Sint64 size) {
     const Sint64 start = SDL_RWtell(rw);
     if (start < 0 || size < static_cast<Sint64>(png_signature.size())) {
         return true;
     }
     std::array<unsigned char, png_signature.size()> signature{};
-    bool fits = true;
+    bool complete = true;
     if (SDL_RWread(rw, signature.data(), signature.size(), 1) == 1 && signature == png_signature) {
-        fits = chunksFitFrom(rw, start, size);
+        complete = chunksReachIEND(rw, start, size);
     }
     SDL_RWseek(rw, start, RW_SEEK_SET);
-    return fits;
+    return complete;
 }
 
 }  // namespace pelko::resources

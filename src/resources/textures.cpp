@@ -108,9 +108,9 @@ Texture::Texture(std::istream& stream, size_t size, SDL_Renderer* renderer) : re
     if (rw == nullptr) {
         PELKO_THROW(gui::SDLException_);
     }
-    if (!pngChunksFit(rw, static_cast<Sint64>(size))) {
+    if (!pngReachesIEND(rw, static_cast<Sint64>(size))) {
         SDL_RWclose(rw);
-        SDL_SetError("truncated PNG: a chunk runs past the end of the data");
+        SDL_SetError("truncated PNG: the data ends before its IEND chunk");
         PELKO_THROW(gui::IMGException_);
     }
     // freesrc 1: SDL_image closes the adapter itself, on failure too.

@@ -317,30 +317,31 @@ std::string tutelBytes() {
     return bytes;
 }
 
-TEST_F(Renderer, APngWhoseChunkRunsPastItsEndIsRefusedBeforeDecoding) {
+TEST_F(Renderer, APngThatEndsBeforeIENDIsRefusedBeforeDecoding) {
     const std::string whole = tutelBytes();
     const std::string up_to_ihdr = whole.substr(0, 8 + 8 + 13 + 4);
+    const std::string text_chunk("\0\0\0\3tEXtk\0v\xcb\x04\xf3\x90", 15);
     // SDL_image's format probes read up to 4 KB; past the end of the data
     // they would leave the stream failed before the PNG loader ever ran.
     const std::string data(8192, 'x');
-    enum Outcome { loads, truncated, loader_fails };
-    // SDL_image alone never returns from the first two.
+    // SDL_image alone never returns from the first four.
     const struct {
         const char* what;
         std::string bytes;
-        Outcome outcome;
+        bool loads;
     } cases[] = {
-        {"a chunk that claims 2 GB", up_to_ihdr + std::string("\x7f\xff\xff\xfftEXt", 8) + data, truncated},
-        {"a chunk 50 bytes short", up_to_ihdr + std::string("\0\0\x20\x32tEXt", 8) + data, truncated},
-        {"cut inside the image data", whole.substr(0, whole.size() / 2), truncated},
-        {"cut inside a chunk header", up_to_ihdr + "\0\0\0", loader_fails},
-        {"IEND missing", whole.substr(0, whole.size() - 12), loads},
-        {"bytes after IEND", whole + "trailing bytes", loads},
+        {"a chunk that claims 2 GB", up_to_ihdr + std::string("\x7f\xff\xff\xfftEXt", 8) + data, false},
+        {"a chunk 50 bytes short", up_to_ihdr + std::string("\0\0\x20\x32tEXt", 8) + data, false},
+        {"a text chunk and nothing after it", up_to_ihdr + text_chunk, false},
+        {"a text chunk and part of a header", up_to_ihdr + text_chunk + "\0\0", false},
+        {"cut inside the image data", whole.substr(0, whole.size() / 2), false},
+        {"IEND missing", whole.substr(0, whole.size() - 12), false},
+        {"bytes after IEND", whole + "trailing bytes", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MemoryStreamRead stream(c.bytes.data(), c.bytes.size());
-        if (c.outcome == loads) {
+        if (c.loads) {
             Texture texture(stream, c.bytes.size(), renderer);
             EXPECT_EQ(texture.width, 512);
             EXPECT_EQ(texture.height, 512);
@@ -350,12 +351,7 @@ TEST_F(Renderer, APngWhoseChunkRunsPastItsEndIsRefusedBeforeDecoding) {
             Texture texture(stream, c.bytes.size(), renderer);
             ADD_FAILURE() << "decoded a truncated PNG";
         } catch (const gui::IMGException_& e) {
-            const std::string ours = "IMGException: truncated PNG: a chunk runs past the end of the data";
-            if (c.outcome == truncated) {
-                EXPECT_EQ(e.message, ours);
-            } else {
-                EXPECT_NE(e.message, ours) << "left to SDL_image";
-            }
+            EXPECT_EQ(e.message, "IMGException: truncated PNG: the data ends before its IEND chunk");
         }
         EXPECT_STREQ(SDL_GetError(), "");
     }
