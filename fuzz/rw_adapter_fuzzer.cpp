@@ -2,7 +2,7 @@
 // calls (SDL_RWread, SDL_RWseek, SDL_RWtell, SDL_RWsize, SDL_RWclose) in
 // random sequences and checked against StreamModel after every call: the
 // objects delivered, the positions reported, -1 for every failed seek, and
-// the stream's flags, which the adapter never clears.
+// the stream's flags, which every seek clears before it moves.
 #include <SDL.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -46,6 +46,9 @@ int64_t requestedBytes(size_t object_size, size_t count) {
     if (count > most / object_size) count = most / object_size;
     return static_cast<int64_t>(object_size * count);
 }
+
+// Every seek of the adapter, SDL_RWtell's included, starts afresh.
+void seekAfresh(fuzz::StreamModel& model) { model.eof = model.fail = false; }
 
 }  // namespace
 
@@ -96,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 static constexpr int whences[] = {RW_SEEK_SET, RW_SEEK_CUR, RW_SEEK_END, 3, -1, 99};
                 const int whence = input.PickValueInArray(whences);
                 const int64_t offset = pickOffset(input, length);
+                seekAfresh(model);
                 if (whence == RW_SEEK_SET) model.seek(offset, std::ios_base::beg);
                 else if (whence == RW_SEEK_CUR) model.seek(offset, std::ios_base::cur);
                 else if (whence == RW_SEEK_END) model.seek(offset, std::ios_base::end);
@@ -104,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 2: {
+                seekAfresh(model);
                 model.seek(0, std::ios_base::cur);
                 const int64_t expected = model.fail ? -1 : model.tell();
                 expectEqual("tell", SDL_RWtell(rw), expected, step);
@@ -115,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             default: {
                 // A reader may step back over what it has just read.
                 const int64_t back = input.ConsumeIntegralInRange<int64_t>(-4, 0);
+                seekAfresh(model);
                 model.seek(back, std::ios_base::cur);
                 const int64_t expected = model.fail ? -1 : model.tell();
                 expectEqual("step back", SDL_RWseek(rw, back, RW_SEEK_CUR), expected, step);

@@ -18,10 +18,13 @@ Sint64 istream_size(SDL_RWops* context) {
     return static_cast<Sint64>(reinterpret_cast<uintptr_t>(context->hidden.unknown.data2));
 }
 
-// The stream's flags are never cleared: once a read ran past the end, every
-// later seek reports -1 and every later read delivers nothing.
+// Every seek starts afresh, as on SDL's own streams: SDL_image probes each
+// format by reading its header and seeking back, and a probe that read past
+// the end of a small image must not leave the stream failed for the loader
+// that follows. Only a stream gone bad stays failed.
 Sint64 istream_seek(SDL_RWops* context, Sint64 offset, int whence) {
     std::istream& stream = streamOf(context);
+    stream.clear(stream.rdstate() & std::ios_base::badbit);
     switch (whence) {
         case RW_SEEK_SET:
             stream.seekg(offset, std::ios_base::beg);

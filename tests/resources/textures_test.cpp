@@ -76,14 +76,18 @@ TEST_F(Adapter, ReadsWholeObjectsOnly) {
     }
 }
 
-TEST_F(Adapter, AfterReadingPastTheEndReadsGiveNothingAndSeeksFail) {
+TEST_F(Adapter, AfterReadingPastTheEndReadsGiveNothingUntilASeek) {
     EXPECT_EQ(read(4, 10), 4u);
     EXPECT_TRUE(stream.eof());
     EXPECT_EQ(read(1, 1), 0u);
-    EXPECT_EQ(seek(0, RW_SEEK_SET), -1);
-    EXPECT_EQ(seek(0, RW_SEEK_CUR), -1);
-    EXPECT_EQ(SDL_RWtell(rw), -1);
-    EXPECT_EQ(read(1, 1), 0u) << "the adapter never clears the stream's flags";
+    EXPECT_EQ(read(1, 1), 0u);
+    EXPECT_EQ(SDL_RWtell(rw), 16) << "a seek starts afresh";
+    EXPECT_EQ(seek(-3, RW_SEEK_CUR), 13);
+    EXPECT_EQ(read(1, 10), 3u);
+    EXPECT_EQ(std::string(buffer, 3), "DEF");
+    EXPECT_EQ(seek(0, RW_SEEK_SET), 0);
+    EXPECT_EQ(read(2, 1), 1u);
+    EXPECT_EQ(std::string(buffer, 2), "01");
     EXPECT_EQ(SDL_RWsize(rw), 16) << "the size is what was given";
 }
 
@@ -100,7 +104,8 @@ TEST_F(Adapter, SeeksFromEachOrigin) {
     EXPECT_EQ(buffer[0], '8') << "and moves nothing";
 
     EXPECT_EQ(seek(17, RW_SEEK_SET), -1) << "past the end";
-    EXPECT_EQ(seek(0, RW_SEEK_SET), -1) << "the failed seek left the stream failed";
+    EXPECT_EQ(seek(-1, RW_SEEK_SET), -1) << "before the start";
+    EXPECT_EQ(seek(0, RW_SEEK_CUR), 9) << "a failed seek moves nothing and fails only itself";
 }
 
 TEST_F(Adapter, ReportsTheSizeGivenAtCreationAndClosesWithoutTheStream) {
@@ -308,6 +313,33 @@ TEST_F(Renderer, ATextureFromAStreamStartsAtItsCurrentPosition) {
 
     MemoryStreamRead from_start(bytes.data(), bytes.size());
     EXPECT_THROW(Texture(from_start, bytes.size(), renderer), gui::IMGException_);
+}
+
+TEST_F(Renderer, ImagesSmallerThanSDLImagesFormatProbesLoad) {
+    // SDL_image reads up to 128 bytes for its PCX probe and 4 KB for its SVG
+    // probe before it tries the formats that follow, then seeks back.
+    const struct {
+        const char* what;
+        std::string bytes;
+        int width, height;
+    } cases[] = {
+        {"a PNG of 71 bytes",
+         std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00"
+                     "\x00\x00\x01\x08\x06\x00\x00\x00\xf4\x22\x7f\x8a\x00\x00\x00\x0e\x49\x44\x41\x54\x78"
+                     "\xda\x63\xf8\xcf\xc0\x00\x42\xff\x01\x0f\xf9\x03\xfd\x98\x79\xd7\x00\x00\x00\x00\x00"
+                     "\x49\x45\x4e\x44\xae\x42\x60\x82",
+                     71),
+         2, 1},
+        {"an XPM of 3 x 2 pixels", "/* XPM */\nstatic char *dot[] = {\"3 2 1 1\", \"a c #FF0000\", \"aaa\", \"aaa\"};\n", 3,
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryStreamRead stream(c.bytes.data(), c.bytes.size());
+        Texture texture(stream, c.bytes.size(), renderer);
+        EXPECT_EQ(texture.width, c.width);
+        EXPECT_EQ(texture.height, c.height);
+    }
 }
 
 std::string tutelBytes() {
