@@ -9,9 +9,11 @@
 // library's chatter goes nowhere, while libFuzzer and the sanitizers keep
 // their own copy of stderr for their reports, and so does fail().
 #include <SDL.h>
+#include <SDL_image.h>
 #include <sanitizer/common_interface_defs.h>
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,19 +37,31 @@ SDL_Renderer* softwareRenderer() {
     return renderer;
 }
 
-// SDL_image 2.6.3's loaders for these formats go wrong on damaged files,
-// whatever stream they read, SDL's own memory stream included: GIF's writes
-// through a null pointer, XCF's reads uninitialised memory, loses blocks
-// and uses an allocation it never checked. What SDL_image would take for
-// one of them, by the magic its probe looks for, is left out; every other
-// format goes through.
-bool takenByABrokenLoader(const std::vector<char>& image) {
-    constexpr std::string_view magics[] = {"GIF87a", "GIF89a", "gimp xcf "};
-    const std::string_view start(image.data(), image.size());
-    for (const std::string_view magic : magics) {
-        if (start.starts_with(magic)) return true;
+// The formats whose damaged files are fuzzed: PNG, pelko's own, and JPEG
+// and BMP, the other formats of game art, decoded by libpng, libjpeg-turbo
+// and SDL itself. SDL_image 2.6.3's own small parsers for the rest go wrong
+// on damaged files whatever stream they read, SDL's own memory stream
+// included: GIF's writes through a null pointer, XPM's reads through one,
+// XCF's reads uninitialised memory and loses blocks. Bytes that one of
+// those formats' probes takes are left out; bytes that no probe takes go
+// through, as every non-image must fail cleanly.
+bool takenByAnUnfuzzedLoader(const std::vector<char>& image) {
+    if (image.empty()) return false;  // SDL makes no stream of nothing
+    using Probe = int (*)(SDL_RWops*);
+    static constexpr Probe unfuzzed[] = {IMG_isAVIF, IMG_isCUR, IMG_isICO, IMG_isGIF,  IMG_isJXL, IMG_isLBM,
+                                         IMG_isPCX,  IMG_isPNM, IMG_isSVG, IMG_isTIF,  IMG_isXCF, IMG_isXPM,
+                                         IMG_isXV,   IMG_isWEBP, IMG_isQOI};
+    SDL_RWops* rw = SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
+    if (rw == nullptr) fail(std::string("no memory stream: ") + SDL_GetError());
+    bool taken = false;
+    for (const Probe probe : unfuzzed) {
+        if (probe(rw) != 0) {
+            taken = true;
+            break;
+        }
     }
-    return false;
+    SDL_RWclose(rw);
+    return taken;
 }
 
 }  // namespace
@@ -59,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const float angle = static_cast<float>(static_cast<int>(data[0]) - 128) * 0.1f;
     const bool whole_target = (data[0] & 1) != 0;
     const std::vector<char> image(data + 1, data + size);
-    if (takenByABrokenLoader(image)) return 0;
+    if (takenByAnUnfuzzedLoader(image)) return 0;
 
     pelko::resources::MemoryStreamRead stream(image.data(), image.size());
     try {
