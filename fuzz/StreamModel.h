@@ -6,6 +6,8 @@
 // by seeks and unget) and the buffer's own (positions stay in 0..size, a
 // seek by position always fails, nothing to put back before the first byte).
 
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,24 @@ namespace fuzz {
 
 inline void expectEqual(const char* what, long long got, long long expected, int step) {
     if (got != expected) fail(what, got, expected, step);
+}
+
+// Offsets near the edges of the content, and the extremes of the type.
+inline int64_t pickOffset(FuzzedDataProvider& input, int64_t size) {
+    switch (input.ConsumeIntegralInRange(0, 3)) {
+        case 0:
+            return input.ConsumeIntegralInRange<int64_t>(-size - 2, size + 2);
+        case 1: {
+            const int64_t edges[] = {0,          1,
+                                     -1,         size,
+                                     -size,      size + 1,
+                                     -size - 1,  std::numeric_limits<int64_t>::max(),
+                                     std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min() + 1};
+            return edges[input.ConsumeIntegralInRange<size_t>(0, std::size(edges) - 1)];
+        }
+        default:
+            return input.ConsumeIntegral<int64_t>();
+    }
 }
 
 struct StreamModel {

@@ -21,24 +21,7 @@ using pelko::resources::MemoryStreamRead;
 
 using fuzz::expectEqual;
 using fuzz::fail;
-
-// Offsets near the edges of the content, and the extremes of the type.
-int64_t pickOffset(FuzzedDataProvider& input, int64_t size) {
-    switch (input.ConsumeIntegralInRange(0, 3)) {
-        case 0:
-            return input.ConsumeIntegralInRange<int64_t>(-size - 2, size + 2);
-        case 1: {
-            const int64_t edges[] = {0,          1,
-                                     -1,         size,
-                                     -size,      size + 1,
-                                     -size - 1,  std::numeric_limits<int64_t>::max(),
-                                     std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min() + 1};
-            return edges[input.ConsumeIntegralInRange<size_t>(0, std::size(edges) - 1)];
-        }
-        default:
-            return input.ConsumeIntegral<int64_t>();
-    }
-}
+using fuzz::pickOffset;
 
 // A request count: mostly around the bytes left, sometimes far beyond.
 int64_t pickCount(FuzzedDataProvider& input, int64_t size) {

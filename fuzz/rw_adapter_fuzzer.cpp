@@ -24,20 +24,7 @@ using pelko::resources::MemoryStreamRead;
 
 using fuzz::expectEqual;
 using fuzz::fail;
-
-int64_t pickOffset(FuzzedDataProvider& input, int64_t size) {
-    switch (input.ConsumeIntegralInRange(0, 3)) {
-        case 0:
-            return input.ConsumeIntegralInRange<int64_t>(-size - 2, size + 2);
-        case 1: {
-            const int64_t edges[] = {0, -1, size, -size, size + 1, std::numeric_limits<int64_t>::max(),
-                                     std::numeric_limits<int64_t>::min()};
-            return edges[input.ConsumeIntegralInRange<size_t>(0, std::size(edges) - 1)];
-        }
-        default:
-            return input.ConsumeIntegral<int64_t>();
-    }
-}
+using fuzz::pickOffset;
 
 // Bytes a read of `count` objects of `object_size` asks the stream for: the
 // product, or as many whole objects as a stream read can take.
