@@ -149,6 +149,14 @@ TEST(ToSDLDegrees, TurnsCounterClockwiseRadiansIntoClockwiseDegrees) {
 constexpr int window_size = 800;
 const SDL_Color clear{35, 35, 50, 255};
 
+// The embedded sprite's file, byte for byte.
+std::string tutelBytes() {
+    const Resource& png = getResource("tutel.png");
+    std::string bytes(png.size, '\0');
+    png.openStream()->read(bytes.data(), static_cast<std::streamsize>(png.size));
+    return bytes;
+}
+
 class Renderer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -160,11 +168,8 @@ protected:
         // Made the way the main window makes its own.
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        const Resource& png = getResource("tutel.png");
-        auto stream = png.openStream();
-        std::vector<char> bytes(png.size);
-        stream->read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        sprite = new test::Frame(test::decodeSprite(bytes.data(), bytes.size()));
+        const std::string png = tutelBytes();
+        sprite = new test::Frame(test::decodeSprite(png.data(), png.size()));
     }
     static void TearDownTestSuite() {
         delete sprite;
@@ -300,15 +305,13 @@ TEST_F(Renderer, ARenderThatSDLRefusesRaises) {
 }
 
 TEST_F(Renderer, ATextureFromAStreamStartsAtItsCurrentPosition) {
-    const Resource& png = getResource("tutel.png");
-    std::string bytes = "garbage";
-    const size_t junk = bytes.size();
-    bytes.resize(junk + png.size);
-    png.openStream()->read(bytes.data() + junk, static_cast<std::streamsize>(png.size));
+    const std::string png = tutelBytes();
+    const std::string junk = "garbage";
+    const std::string bytes = junk + png;
 
     MemoryStreamRead stream(bytes.data(), bytes.size());
-    stream.seekg(static_cast<std::streamoff>(junk), std::ios_base::beg);
-    Texture texture(stream, png.size, renderer);
+    stream.seekg(static_cast<std::streamoff>(junk.size()), std::ios_base::beg);
+    Texture texture(stream, png.size(), renderer);
     EXPECT_EQ(texture.width, 512);
 
     MemoryStreamRead from_start(bytes.data(), bytes.size());
@@ -340,13 +343,6 @@ TEST_F(Renderer, ImagesSmallerThanSDLImagesFormatProbesLoad) {
         EXPECT_EQ(texture.width, c.width);
         EXPECT_EQ(texture.height, c.height);
     }
-}
-
-std::string tutelBytes() {
-    const Resource& png = getResource("tutel.png");
-    std::string bytes(png.size, '\0');
-    png.openStream()->read(bytes.data(), static_cast<std::streamsize>(png.size));
-    return bytes;
 }
 
 TEST_F(Renderer, APngThatEndsBeforeIENDIsRefusedBeforeDecoding) {
