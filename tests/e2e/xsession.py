@@ -137,8 +137,26 @@ class XSession:
         # The UI reads hovering, pressing and releasing in separate frames,
         # as it sees them from a hand on a mouse.
         time.sleep(0.1)
+        self.press()
+        time.sleep(0.05)
+        self.release()
+
+    def press(self):
         xtest.fake_input(self.x, X.ButtonPress, 1)
         self.x.sync()
-        time.sleep(0.05)
+
+    def release(self):
         xtest.fake_input(self.x, X.ButtonRelease, 1)
         self.x.sync()
+
+    def drag(self, start, end, steps=20):
+        """Presses the left button at `start` and moves to `end` in steps
+        a frame or two apart, as a hand drags; the button stays down."""
+        self.move_mouse(*start)
+        time.sleep(0.1)
+        self.press()
+        time.sleep(0.1)
+        for step in range(1, steps + 1):
+            self.move_mouse(start[0] + (end[0] - start[0]) * step / steps,
+                            start[1] + (end[1] - start[1]) * step / steps)
+            time.sleep(0.03)
