@@ -18,6 +18,7 @@
 #include "support/Docking.h"
 #include "support/EngineFrames.h"
 #include "support/PresentedFrame.h"
+#include "support/TestMenu.h"
 #include "support/UiInput.h"
 
 namespace {
@@ -57,7 +58,7 @@ protected:
             drawTutel(engine());
             if (read_scene) scene = pelko::test::readFrame(engine().main_window.sdl_renderer);
         });
-        freshUi();
+        ASSERT_NO_FATAL_FAILURE(freshUi());
     }
     void TearDown() override {
         engine().frame_callback.reset();
@@ -65,13 +66,12 @@ protected:
     }
 
     // A new window and UI context, so no dock layout of an earlier test is
-    // left; `layout` is what imgui.ini would hold at start-up.
-    static void freshUi(const std::string& layout = "") {
+    // left (and none is read from imgui.ini).
+    static void freshUi() {
         pelko::test::ensureWindowOpen();
         engine().closeMainWindow();
         pelko::test::windowClosed();
         pelko::test::ensureWindowOpen();
-        if (!layout.empty()) ImGui::LoadIniSettingsFromMemory(layout.c_str(), layout.size());
         frames(3);  // new windows take a frame or two to lay themselves out
         ASSERT_TRUE(pelko::test::windowShown("Debug Options"));
     }
@@ -137,11 +137,17 @@ protected:
         return result;
     }
 
-    static void print(const char* what, const ImRect& area, const SeeThrough& s) {
+    // The next presented frame over `area`, against the scene beneath it;
+    // the figures are printed under `what`.
+    SeeThrough lookThrough(const char* what, const ImRect& area) {
+        const Frame shown = look();
+        EXPECT_EQ(shown.width, 1280) << what << ": no frame presented";
+        const SeeThrough s = compare(shown, area);
         std::printf("%s, (%.0f, %.0f) to (%.0f, %.0f): %ld pixels under no window, %ld differ from the scene, "
                     "%ld of them the turtle's and %ld the clear colour; %ld turtle pixels hidden by a window\n",
                     what, area.Min.x, area.Min.y, area.Max.x, area.Max.y, s.compared, s.differing, s.turtle, s.clear,
                     s.turtle_hidden);
+        return s;
     }
 
     // A point on the title bar of "Debug Options" clear of its collapse
@@ -199,10 +205,7 @@ TEST_F(Dockspace, CoversTheWindowUnderTheMenuBarAndItsEmptyCentreIsSeeThrough) {
     EXPECT_EQ(central->rect.Max.x, 1280.0f);
     EXPECT_EQ(central->rect.Max.y, 720.0f);
 
-    const Frame shown = look();
-    ASSERT_EQ(shown.width, 1280);
-    const SeeThrough s = compare(shown, central->rect);
-    print("empty dockspace", central->rect, s);
+    const SeeThrough s = lookThrough("empty dockspace", central->rect);
     EXPECT_EQ(s.differing, 0) << "the UI draws nothing over its empty central node";
     EXPECT_GT(s.turtle, 20000) << "the turtle shows through";
     EXPECT_GT(s.clear, 500000) << "the clear colour shows through";
@@ -291,15 +294,11 @@ TEST_F(Dockspace, DebugOptionsDraggedOntoTheLeftEdgeTargetDocksThere) {
     EXPECT_EQ(central->rect.Max.x, 1280.0f);
     EXPECT_EQ(central->rect.Max.y, 720.0f);
 
-    const Frame shown = look();
-    ASSERT_EQ(shown.width, 1280);
-    const SeeThrough centre = compare(shown, central->rect);
-    print("central node beside \"Debug Options\" docked left", central->rect, centre);
+    const SeeThrough centre = lookThrough("central node beside \"Debug Options\" docked left", central->rect);
     EXPECT_EQ(centre.differing, 0) << "the central area stays see-through";
     EXPECT_GT(centre.turtle, 1000) << "the turtle shows where nothing covers it";
     EXPECT_GT(centre.clear, 400000);
-    const SeeThrough docked = compare(shown, node->rect);
-    print("\"Debug Options\" docked left", node->rect, docked);
+    const SeeThrough docked = lookThrough("\"Debug Options\" docked left", node->rect);
     EXPECT_EQ(docked.compared, 0) << "the docked window covers its node";
     EXPECT_GT(docked.turtle_hidden, 1000) << "and hides the turtle beneath it";
 }
@@ -324,10 +323,7 @@ TEST_F(Dockspace, DebugOptionsDroppedOnTheCentreTargetDocksIntoTheCentralNode) {
 
     // The central node is no longer empty: it shows the window, and the
     // mouse over it belongs to the UI.
-    const Frame shown = look();
-    ASSERT_EQ(shown.width, 1280);
-    const SeeThrough s = compare(shown, central->rect);
-    print("\"Debug Options\" docked in the central node", central->rect, s);
+    const SeeThrough s = lookThrough("\"Debug Options\" docked in the central node", central->rect);
     EXPECT_EQ(s.compared, 0);
     EXPECT_GT(s.turtle_hidden, 20000) << "the turtle is hidden";
     pelko::test::moveMouse(engine().main_window.sdl_window, ImVec2(1000, 500));
@@ -344,7 +340,7 @@ TEST_F(Dockspace, TheBackgroundWindowIsNeverDocked) {
     // It carries NoDocking (see the first test). With a window docked into its dockspace the background stays what it
     // was: undocked, the whole window, beneath the other windows, hosting
     // the dockspace; clicking the docked window does not change that.
-    dockDebugOptionsLeft();
+    ASSERT_NO_FATAL_FAILURE(dockDebugOptionsLeft());
     pelko::test::click(debugTitle());
     frames(1);
     EXPECT_FALSE(pelko::test::isDocked("bg_window"));
@@ -357,25 +353,11 @@ TEST_F(Dockspace, TheBackgroundWindowIsNeverDocked) {
 }
 
 TEST_F(Dockspace, TheTestMenuReportsEachTextWhileAWindowIsDocked) {
-    dockDebugOptionsLeft();
+    ASSERT_NO_FATAL_FAILURE(dockDebugOptionsLeft());
     const ImGuiID docked_in = pelko::test::dockNodeOf("Debug Options")->id;
-    struct Case {
-        int row;
-        std::string starts;
-        std::string ends;
-    };
-    const Case cases[] = {
-        {0, "Catched exception: example exception\n    at src/gui/MainWindow.cpp:", " in draw_bg_window\n"},
-        {1, "Catched error message (const char*): cptr\n", ""},
-        {2, "Catched error message (std::string): str\n", ""},
-        {3, "Catched unknown error\n", ""},
-    };
-    for (const Case& c : cases) {
+    for (const pelko::test::TestMenuReport& c : pelko::test::testMenuReports()) {
         testing::internal::CaptureStderr();
-        pelko::test::click(pelko::test::mainMenu("test"));
-        frames(2);  // the menu lays itself out before it is shown
-        ASSERT_TRUE(pelko::test::windowShown("##Menu_00")) << "row " << c.row;
-        pelko::test::click(pelko::test::menuItem(c.row));
+        pelko::test::chooseTestMenuItem(engine(), c.row);
         const std::string reported = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(reported.starts_with(c.starts)) << reported;
         EXPECT_TRUE(reported.ends_with(c.ends)) << reported;
