@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Engine.h"
-#include "EngineEnvironment.h"
+#include "support/EngineHost.h"
 #include "support/TestMenu.h"
 #include "support/UiInput.h"
 
@@ -98,7 +98,7 @@ TEST_F(EngineFrames, TestMenuRaisesEachKindFromRealInput) {
         const bool error_shown_before = pelko::test::windowShown("ERROR");
         const int callbacks_before = callbacks;
         testing::internal::CaptureStderr();
-        pelko::test::chooseTestMenuItem(engine(), c.row);
+        pelko::test::chooseTestMenuItem(c.row);
         const std::string error_output = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(error_output.starts_with(c.starts)) << error_output;
         EXPECT_TRUE(error_output.ends_with(c.ends)) << error_output;
@@ -188,7 +188,6 @@ TEST_F(EngineFrames, AQuitEndsTheLoopBeforeAnyFrameAndClosesTheWindow) {
     EXPECT_FALSE(engine().loop_running);
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO));
     EXPECT_EQ(nullptr, ImGui::GetCurrentContext());
-    pelko::test::windowClosed();
 }
 
 TEST_F(EngineFrames, StartingTheLoopFromInsideAFrameIsAbsorbed) {
@@ -205,7 +204,6 @@ TEST_F(EngineFrames, StartingTheLoopFromInsideAFrameIsAbsorbed) {
     EXPECT_TRUE(error_output.starts_with("Catched exception: loop is running already\n    at src/Engine.cpp:"))
         << error_output;
     EXPECT_TRUE(error_output.ends_with(" in startLoop\n")) << error_output;
-    pelko::test::windowClosed();
     engine().frame_callback.reset();
     // The error shown by the nested start stays until it is closed.
     pelko::test::ensureWindowOpen();

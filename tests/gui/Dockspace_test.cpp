@@ -12,11 +12,10 @@
 #include <vector>
 
 #include "Engine.h"
-#include "EngineEnvironment.h"
 #include "drawTutel.h"
 #include "resources/sprite_pixels.h"
 #include "support/Docking.h"
-#include "support/EngineFrames.h"
+#include "support/EngineHost.h"
 #include "support/PresentedFrame.h"
 #include "support/TestMenu.h"
 #include "support/UiInput.h"
@@ -52,8 +51,6 @@ protected:
         GTEST_SKIP() << "Dear ImGui " IMGUI_VERSION " has no docking (no IMGUI_HAS_DOCK); "
                         "build with PELKO_IMGUI_DOCKING=<docking tree> to run this";
 #endif
-        // The turtle holds still, upright: every frame shows the same sprite.
-        engine().main_window.fps_max = 1000000;
         engine().frame_callback = std::make_shared<std::function<void(double)>>([this](double) {
             drawTutel(engine());
             if (read_scene) scene = pelko::test::readFrame(engine().main_window.sdl_renderer);
@@ -70,8 +67,9 @@ protected:
     static void freshUi() {
         pelko::test::ensureWindowOpen();
         engine().closeMainWindow();
-        pelko::test::windowClosed();
         pelko::test::ensureWindowOpen();
+        // The turtle holds still, upright: every frame shows the same sprite.
+        engine().main_window.fps_max = 1000000;
         frames(3);  // new windows take a frame or two to lay themselves out
         ASSERT_TRUE(pelko::test::windowShown("Debug Options"));
     }
@@ -81,7 +79,7 @@ protected:
     // One frame: what it presented, and the scene beneath the UI in `scene`.
     Frame look() {
         read_scene = true;
-        Frame frame = pelko::test::presentedFrame(engine());
+        Frame frame = pelko::test::presentedFrame();
         read_scene = false;
         return frame;
     }
@@ -161,9 +159,9 @@ protected:
     // few frames as a hand does while the target shows its preview, and
     // drops it.
     static void dragDebugOptionsTo(ImVec2 target) {
-        pelko::test::pressAndDrag(engine(), debugTitle(), target, 12);
+        pelko::test::pressAndDrag(debugTitle(), target, 12);
         frames(2);
-        pelko::test::releaseAt(engine(), target);
+        pelko::test::releaseAt(target);
         frames(2);
     }
 
@@ -263,16 +261,16 @@ TEST_F(Dockspace, DebugOptionsDraggedOntoTheLeftEdgeTargetDocksThere) {
     // On the way: over the dockspace, away from its drop targets, where no
     // docking preview is drawn over the window, it is drawn see-through.
     const ImVec2 on_the_way(700, 300);
-    pelko::test::pressAndDrag(engine(), debugTitle(), on_the_way, 8);
+    pelko::test::pressAndDrag(debugTitle(), on_the_way, 8);
     frames(2);
     ASSERT_TRUE(GImGui->DragDropActive) << "dragging the title bar drags the window for docking";
     const auto [drag_checked, drag_matching] = blendedBottom(look(), background.w * 0.5f);
     EXPECT_GT(drag_checked, 200);
     EXPECT_EQ(drag_matching, drag_checked) << "dragged, the window's background has half its alpha";
 
-    pelko::test::moveAlong(engine(), on_the_way, target, 8);
+    pelko::test::moveAlong(on_the_way, target, 8);
     frames(2);
-    pelko::test::releaseAt(engine(), target);
+    pelko::test::releaseAt(target);
     frames(2);
 
     const auto node = pelko::test::dockNodeOf("Debug Options");
@@ -357,7 +355,7 @@ TEST_F(Dockspace, TheTestMenuReportsEachTextWhileAWindowIsDocked) {
     const ImGuiID docked_in = pelko::test::dockNodeOf("Debug Options")->id;
     for (const pelko::test::TestMenuReport& c : pelko::test::testMenuReports()) {
         testing::internal::CaptureStderr();
-        pelko::test::chooseTestMenuItem(engine(), c.row);
+        pelko::test::chooseTestMenuItem(c.row);
         const std::string reported = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(reported.starts_with(c.starts)) << reported;
         EXPECT_TRUE(reported.ends_with(c.ends)) << reported;

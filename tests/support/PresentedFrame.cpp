@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "support/EngineFrames.h"
+#include "support/EngineHost.h"
 
 namespace {
 
@@ -24,10 +24,10 @@ extern "C" void __wrap_SDL_RenderPresent(SDL_Renderer* renderer) {
 
 namespace pelko::test {
 
-Frame presentedFrame(Engine& engine) {
+Frame presentedFrame() {
     presented = Frame{};
     read_next_present = true;
-    runFrames(engine, 1);
+    frames(1);
     read_next_present = false;
     return presented;
 }

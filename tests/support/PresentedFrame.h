@@ -5,13 +5,13 @@
 // test binary linked with -Wl,--wrap=SDL_RenderPresent and PresentedFrame.cpp,
 // so that every present of the code under test passes through the reader.
 
-#include "Engine.h"
 #include "resources/sprite_pixels.h"
 
 namespace pelko::test {
 
-// Runs one frame the way the loop does and returns what it presented; an
-// empty frame (width 0) if it presented nothing.
-Frame presentedFrame(Engine& engine);
+// Runs one frame of the test host's Engine (support/EngineHost.h) and
+// returns what it presented; an empty frame (width 0) if it presented
+// nothing.
+Frame presentedFrame();
 
 }  // namespace pelko::test

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
-#include "support/EngineFrames.h"
+#include "support/EngineHost.h"
 #include "support/UiInput.h"
 
 namespace pelko::test {
@@ -30,12 +29,12 @@ inline const std::vector<TestMenuReport>& testMenuReports() {
     return reports;
 }
 
-// Opens "test" and clicks item `row`.
-inline void chooseTestMenuItem(Engine& engine, int row) {
-    clickAt(engine, mainMenu("test"));
-    runFrames(engine, 2);  // the menu lays itself out before it is shown
+// Opens "test" in the host's window and clicks item `row`.
+inline void chooseTestMenuItem(int row) {
+    click(mainMenu("test"));
+    frames(2);  // the menu lays itself out before it is shown
     ASSERT_TRUE(windowShown("##Menu_00")) << "the \"test\" menu did not open";
-    clickAt(engine, menuItem(row));
+    click(menuItem(row));
 }
 
 }  // namespace pelko::test
