@@ -81,13 +81,8 @@ void frames(int count) {
 }
 
 void click(ImVec2 at) {
-    SDL_Window* window = the_engine->main_window.sdl_window;
-    moveMouse(window, at);
-    frames(1);
-    mouseButton(window, at, true);
-    frames(1);
-    mouseButton(window, at, false);
-    frames(1);
+    pressAndDrag(at, at, 0);
+    releaseAt(at);
 }
 
 void moveAlong(ImVec2 from, ImVec2 to, int steps) {
