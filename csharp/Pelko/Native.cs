@@ -23,5 +23,33 @@ namespace Pelko
         // False when slot `index` does not hold the live object `id`.
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern bool DestroyGameObject(uint index, ulong id);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool IsKeyDown(int key);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool WasKeyPressed(int key);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool IsMouseButtonDown(int button);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool WasMouseButtonPressed(int button);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void GetMousePosition(out Vector2 position);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern double GetDeltaSeconds();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern double GetTotalSeconds();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern long GetFrameCount();
+
+        // A null line is an empty one.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void WriteLine(string line, bool toStandardError);
     }
 }
