@@ -66,7 +66,7 @@ protected:
     // Whole pixels, as the window reports the pointer.
     static ImVec2 titleOfDebugOptions() {
         const ImGuiWindow* w = pelko::test::findWindow("Debug Options");
-        return {std::floor(w->Pos.x + w->Size.x * 0.5f), std::floor(w->Pos.y + w->TitleBarHeight() * 0.5f)};
+        return {std::floor(w->Pos.x + w->Size.x * 0.5f), std::floor(w->Pos.y + ImGui::GetFrameHeight() * 0.5f)};
     }
     // On the frame-rate line of "Debug Options": plain text, no item.
     static ImVec2 textOfDebugOptions() {
