@@ -5,9 +5,9 @@
 #include <mono/metadata/mono-config.h>
 
 #include <cstdlib>
-#include <iostream>
 
 #include "common/UsefulException.h"
+#include "common/log.h"
 #include "common/pelko_format.h"
 #include "mono/Assembly.h"
 
@@ -31,7 +31,7 @@ RuntimeJIT::RuntimeJIT(const std::string& domain_name) {
     mono_config_parse("mono-libs/config.xml");
     domain = mono_jit_init(domain_name.c_str());
     if (domain == nullptr) PELKO_THROW(UsefulException_, "can't initialize mono domain");
-    std::cout << "initialized mono jit runtime" << std::endl;
+    logLine("initialized mono jit runtime");
 }
 
 RuntimeJIT::~RuntimeJIT() = default;
