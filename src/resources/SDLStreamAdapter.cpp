@@ -57,6 +57,12 @@ size_t istream_read(SDL_RWops* context, void* ptr, size_t size, size_t maxnum) {
     return static_cast<size_t>(stream.gcount()) / size;
 }
 
+// Refused as SDL's own read-only memory streams refuse it: nothing written.
+size_t istream_write(SDL_RWops*, const void*, size_t, size_t) {
+    SDL_SetError("read-only stream");
+    return 0;
+}
+
 int istream_close(SDL_RWops* context) {
     if (context != nullptr) {
         SDL_FreeRW(context);
@@ -74,7 +80,7 @@ SDL_RWops* SDL_RWFromIStream(std::istream& stream, size_t size) {
     rw->size = istream_size;
     rw->seek = istream_seek;
     rw->read = istream_read;
-    rw->write = nullptr;
+    rw->write = istream_write;
     rw->close = istream_close;
     rw->type = SDL_RWOPS_UNKNOWN;
     rw->hidden.unknown.data1 = &stream;

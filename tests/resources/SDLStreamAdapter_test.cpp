@@ -32,12 +32,23 @@ protected:
     char buffer[64] = {};
 };
 
-TEST_F(Adapter, IsAReadOnlyViewOfTheStream) {
+TEST_F(Adapter, IsAViewOfTheStream) {
     EXPECT_EQ(rw->type, static_cast<Uint32>(SDL_RWOPS_UNKNOWN));
-    EXPECT_EQ(rw->write, nullptr);
     EXPECT_EQ(rw->hidden.unknown.data1, static_cast<std::istream*>(&stream));
     EXPECT_EQ(SDL_RWsize(rw), 16);
     EXPECT_EQ(SDL_RWtell(rw), 0);
+}
+
+TEST_F(Adapter, RefusesToWriteAsSDLsReadOnlyStreamsDo) {
+    ASSERT_EQ(seek(3, RW_SEEK_SET), 3);
+    SDL_ClearError();
+    EXPECT_EQ(SDL_RWwrite(rw, "xy", 1, 2), 0u);
+    EXPECT_STREQ(SDL_GetError(), "read-only stream");
+    EXPECT_EQ(SDL_RWwrite(rw, "xy", 2, 1), 0u);
+    EXPECT_EQ(SDL_RWtell(rw), 3) << "nothing moved";
+    EXPECT_EQ(read(1, 2), 2u);
+    EXPECT_EQ(std::string(buffer, 2), "34") << "nothing changed";
+    SDL_ClearError();
 }
 
 TEST_F(Adapter, ReadsWholeObjectsOnly) {
