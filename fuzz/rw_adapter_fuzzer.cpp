@@ -71,9 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 // Only what is left can arrive; anything written past that
                 // is an overflow.
                 auto target = std::make_unique<char[]>(bytes.size());
+                SDL_ClearError();
                 const size_t got = SDL_RWread(rw, target.get(), object_size, count);
+                // A memory stream never goes bad, so no read is a failure.
+                if (*SDL_GetError() != '\0') fail("read set SDL's error", 1, 0, step);
                 if (object_size == 0) {
-                    expectEqual("read of empty objects", static_cast<long long>(got), -1, step);
+                    // Objects of no size: nothing read, the stream untouched.
+                    expectEqual("read of empty objects", static_cast<long long>(got), 0, step);
                     break;
                 }
                 const int64_t delivered = model.read(requestedBytes(object_size, count));

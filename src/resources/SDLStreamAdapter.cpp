@@ -39,9 +39,11 @@ Sint64 istream_seek(SDL_RWops* context, Sint64 offset, int whence) {
     return static_cast<Sint64>(stream.tellg());
 }
 
+// SDL's convention: the number of whole objects read, 0 at the end of the
+// data, and 0 with SDL's error set when reading failed.
 size_t istream_read(SDL_RWops* context, void* ptr, size_t size, size_t maxnum) {
     if (size == 0) {
-        return static_cast<size_t>(-1);
+        return 0;
     }
     // No caller's buffer holds more than a streamsize; keeping the product
     // below it keeps the multiplication from wrapping.
@@ -52,7 +54,8 @@ size_t istream_read(SDL_RWops* context, void* ptr, size_t size, size_t maxnum) {
     std::istream& stream = streamOf(context);
     stream.read(static_cast<char*>(ptr), static_cast<std::streamsize>(size * maxnum));
     if (stream.bad()) {
-        return static_cast<size_t>(-1);
+        SDL_SetError("can't read from the stream: it has gone bad");
+        return 0;
     }
     return static_cast<size_t>(stream.gcount()) / size;
 }
