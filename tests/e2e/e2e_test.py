@@ -426,22 +426,36 @@ class FailedStartUp(PelkoTestCase):
                                  f"standard error holds the report only\n{self.pelko.report()}")
                 self.assert_lines_at(self.pelko.stderr, 0, stderr)
 
-    def test_missing_or_incomplete_runtime_directory(self):
-        for name, mono_libs in [("mono-libs absent", None), ("mono-libs without the runtime", "config only")]:
-            with self.subTest(name), self.cleaned_up():
-                status = self.run_failing(os.path.join(PATHS.run_dir, "Pelko.dll"), mono_libs)
-                report = self.pelko.report()
-                self.assertGreater(status, 0, f"pelko ends with a failure status, not a signal\n{report}")
-                # The runtime may write its own complaint to either stream.
-                self.assert_stdout(startup_lines(), then_anything=True)
-                self.assertNotIn("initialized mono jit runtime", self.pelko.stdout, report)
-                stderr = self.pelko.stderr
-                handled = any(line.startswith("Catched exception: ") and index + 1 < len(stderr) and
-                              re.fullmatch(r"    at src/\S+:\d+ in \S+", stderr[index + 1])
-                              for index, line in enumerate(stderr))
-                runtime = any("mscorlib.dll" in line for line in self.pelko.stdout + stderr)
-                self.assertTrue(handled or runtime, f"pelko says what is missing\n{report}")
+    def test_started_without_its_runtime_directory(self):
+        """Started where there is no mono-libs, as `build/bin/pelko` from
+        the repository's root is: pelko says where it looked and what to do,
+        before the runtime starts."""
+        status = self.run_failing(os.path.join(PATHS.run_dir, "Pelko.dll"), mono_libs=None)
+        report = self.pelko.report()
+        self.assertEqual(status, 255, f"pelko ends with -1\n{report}")
+        self.assert_stdout(startup_lines())
+        working_directory = os.path.realpath(self.run_dir.path)
+        self.assertEqual(len(self.pelko.stderr), 2, f"standard error holds the report only\n{report}")
+        self.assert_lines_at(self.pelko.stderr, 0, [
+            re.escape(f"Catched exception: can't find the runtime directory 'mono-libs' in '{working_directory}': "
+                      "start pelko from its run directory"),
+            r"    at src/mono/Runtime\.cpp:\d+ in RuntimeJIT"])
 
+    def test_incomplete_runtime_directory(self):
+        """mono-libs with its configuration but without the runtime's
+        libraries: what is missing is the runtime's to report."""
+        status = self.run_failing(os.path.join(PATHS.run_dir, "Pelko.dll"), "config only")
+        report = self.pelko.report()
+        self.assertGreater(status, 0, f"pelko ends with a failure status, not a signal\n{report}")
+        # The runtime may write its own complaint to either stream.
+        self.assert_stdout(startup_lines(), then_anything=True)
+        self.assertNotIn("initialized mono jit runtime", self.pelko.stdout, report)
+        stderr = self.pelko.stderr
+        handled = any(line.startswith("Catched exception: ") and index + 1 < len(stderr) and
+                      re.fullmatch(r"    at src/\S+:\d+ in \S+", stderr[index + 1])
+                      for index, line in enumerate(stderr))
+        runtime = any("mscorlib.dll" in line for line in self.pelko.stdout + stderr)
+        self.assertTrue(handled or runtime, f"pelko says what is missing\n{report}")
 
 def main():
     global PATHS
