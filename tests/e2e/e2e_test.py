@@ -383,6 +383,37 @@ class UserSession(PelkoTestCase):
         self.assert_stdout(FULL_RUN)
 
 
+def readme_sample(readme, heading):
+    """The first indented block of the README's section `heading`, as the
+    lines it shows."""
+    with open(readme, encoding="utf-8") as file:
+        lines = file.read().splitlines()
+    start = lines.index(heading)
+    block = []
+    for line in lines[start + 1:]:
+        if line.startswith("    "):
+            block.append(line[4:])
+        elif block or line.startswith("#"):
+            break
+    return block
+
+
+class Readme(PelkoTestCase):
+    """What the README says pelko prints is what it prints."""
+
+    def test_the_readme_shows_what_pelko_prints(self):
+        sample = readme_sample(PATHS.readme, "## What pelko prints")
+        self.assertTrue(sample, "the README shows pelko's output")
+        pelko = self.start(os.path.join(PATHS.run_dir, "Pelko.dll"))
+        pelko.wait_for_line("stdout", "created sdl window", START_SECONDS)
+        window = wait_until(lambda: self.session.find_window("pelko"), 10, "the window \"pelko\" to map")
+        self.session.request_close(window)
+        self.assertEqual(pelko.wait_for_exit(10), 0, pelko.report())
+        self.assertEqual(pelko.stdout, sample + [CLOSED_LINE], "the README's sample against a real run")
+        with open(PATHS.readme, encoding="utf-8") as file:
+            self.assertIn(f"`{CLOSED_LINE}`", file.read(), "the README names the line after the window closed")
+
+
 class FailedStartUp(PelkoTestCase):
     """Start-ups that cannot work end at once, report why with the throw
     site and open no window."""
@@ -464,6 +495,7 @@ def main():
     parser.add_argument("--variants", required=True, help="folder of the variant game assemblies")
     parser.add_argument("--assets", required=True, help="the tree of the embedded assets")
     parser.add_argument("--artifacts", required=True, help="where the last screenshot of each test is kept")
+    parser.add_argument("--readme", required=True, help="the README whose sample output is checked")
     PATHS, rest = parser.parse_known_args()
     RESOURCE_LINES[:] = resource_lines(PATHS.assets)
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
