@@ -398,8 +398,37 @@ def readme_sample(readme, heading):
     return block
 
 
+def readme_packages(readme, lead):
+    """The packages the README lists in the bullets after the paragraph
+    that starts with `lead`: the names in backticks after each bullet's
+    last colon."""
+    with open(readme, encoding="utf-8") as file:
+        text = file.read()
+    bullets = re.split(r"\n- ", text[text.index(lead):].split("\n\n")[1])
+    names = []
+    for bullet in bullets:
+        packages = " ".join(bullet.split()).rsplit(": ", 1)[-1]
+        names += re.findall(r"`([^`]+)`", packages)
+    return names
+
+
+def setup_packages(script):
+    """The packages of scripts/setup's list."""
+    with open(script, encoding="utf-8") as file:
+        text = file.read()
+    listed = re.search(r"^packages=\((.*?)^\)", text, re.MULTILINE | re.DOTALL).group(1)
+    return [word for line in listed.splitlines() for word in line.split("#")[0].split()]
+
+
 class Readme(PelkoTestCase):
-    """What the README says pelko prints is what it prints."""
+    """What the README says of pelko is so."""
+
+    def test_the_readme_lists_what_the_set_up_installs(self):
+        listed = readme_packages(PATHS.readme, "Both start with `scripts/setup`")
+        installed = setup_packages(os.path.join(os.path.dirname(PATHS.readme), "scripts", "setup"))
+        self.assertGreater(len(installed), 10, "scripts/setup's list was read")
+        self.assertEqual(len(listed), len(set(listed)), f"the README lists a package twice: {listed}")
+        self.assertEqual(sorted(listed), sorted(installed), "the README's packages against scripts/setup's")
 
     def test_the_readme_shows_what_pelko_prints(self):
         sample = readme_sample(PATHS.readme, "## What pelko prints")
