@@ -15,6 +15,9 @@ namespace {
 
 using pelko::test::click;  // spread over frames: the UI sees press and release
 
+// The frame loop and the window need no game.
+const pelko::test::RegisterEngineSetup setup({.init = false});
+
 class EngineFrames : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -38,7 +38,7 @@ public:
         try {
             the_engine = std::make_unique<Engine>();
             if (setup.constructed) setup.constructed(*the_engine);
-            the_engine->init();
+            if (setup.init) the_engine->init();
         } catch (...) {
             // gtest reports the failure on standard output: give it back.
             std::fputs(::testing::internal::GetCapturedStdout().c_str(), stdout);
