@@ -9,6 +9,7 @@
 #include "common/log.h"
 #include "common/time.h"
 #include "gui/ErrorWindow.h"
+#include "mono/ManagedException.h"
 
 namespace pelko {
 
@@ -30,7 +31,7 @@ void abandonUiFrame() {
 
 }  // namespace
 
-Engine::Engine() {}
+Engine::Engine() { pending_destroys.reserve(game_object_pool.getCapacity()); }
 
 void Engine::openMainWindow(const std::string& title) { main_window.open(title); }
 
@@ -78,6 +79,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
         if (draw_error_window) {
             gui::drawErrorWindow(error_message, &draw_error_window);
         } else {
+            main_window.game_input.beginFrame();
             updateGameObjects(delta_seconds);
             if (frame_callback) (*frame_callback)(delta_seconds);
         }
@@ -86,6 +88,9 @@ void Engine::tryDrawFrame(double delta_seconds) {
         error_message = describeCurrentFailure();
         draw_error_window = true;
         logFailure(error_message);
+        // "ERROR" shows the managed exception as well, which standard error
+        // has just above the report.
+        error_message += Mono::describeCurrentManagedException();
         abandonUiFrame();
     }
 }

@@ -44,7 +44,7 @@ void getMethodSignatureTypes(MonoMethod* method, MonoType** return_type, std::ve
     while (MonoType* type = mono_signature_get_params(signature, &iterator)) param_types.push_back(type);
 }
 
-void printManagedException(MonoObject* exception) {
+std::string printManagedException(MonoObject* exception) {
     static MonoMethod* const to_string = mono_class_get_method_from_name(mono_get_object_class(), "ToString", 0);
     MonoObject* failure = nullptr;
     MonoObject* text =
@@ -61,6 +61,7 @@ void printManagedException(MonoObject* exception) {
         description = std::string(mono_class_get_namespace(type)) + "." + mono_class_get_name(type);
     }
     logFailure("\nUnhandled Exception:\n" + description);
+    return description;
 }
 
 }  // namespace Mono
