@@ -33,11 +33,15 @@ void abandonUiFrame() {
 
 Engine::Engine() {}
 
-void Engine::openMainWindow(const std::string& title) { main_window.open(title); }
+void Engine::openMainWindow(const std::string& title) {
+    main_window.open(title);
+    sprites.useRenderer(main_window.sdl_renderer);
+}
 
 void Engine::closeMainWindow() {
     // A texture must not outlive the renderer it was made on, and close()
     // destroys the renderer.
+    sprites.useRenderer(nullptr);
     textures.clear();
     main_window.close();
 }
@@ -80,6 +84,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
             gui::drawErrorWindow(error_message, &draw_error_window);
         } else {
             updateGameObjects(delta_seconds);
+            sprites.draw();
             if (frame_callback) (*frame_callback)(delta_seconds);
         }
         main_window.endFrame();

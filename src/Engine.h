@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/GameObjectPool.h"
+#include "game/Sprites.h"
 #include "gui/MainWindow.h"
 #include "mono/Assembly.h"
 #include "mono/Runtime.h"
@@ -54,6 +55,9 @@ public:
     std::shared_ptr<Mono::Assembly> engine_assembly;
     // Textures by resource name; emptied before the window's renderer goes.
     resources::CacheStorage<resources::Texture> textures;
+    // The game objects' sprites, drawn after the update pass and before the
+    // frame callback.
+    game::Sprites sprites{game_object_pool, textures};
 };
 
 }  // namespace pelko
