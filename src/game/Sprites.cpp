@@ -20,7 +20,9 @@ Sprites::Sprites(GameObjectPool& pool, TextureCache& textures)
       capacity(pool.getCapacity()),
       sprites(std::make_unique<Sprite[]>(capacity)),
       used_flags(std::make_unique<uint64_t[]>(capacity / 64)) {
-    order.reserve(capacity);
+    drawn.reserve(capacity);
+    keys.reserve(capacity);
+    calls.reserve(capacity);
 }
 
 void Sprites::useRenderer(SDL_Renderer* new_renderer) {
@@ -33,6 +35,7 @@ void Sprites::useRenderer(SDL_Renderer* new_renderer) {
         sprite.texture = nullptr;
         if (sprite.image != nullptr) textures_waiting = true;
     });
+    order_stale = true;
 }
 
 void Sprites::add(uint32_t slot) {
@@ -61,13 +64,14 @@ const Sprite& Sprites::get(uint32_t slot) const {
     return sprites[slot];
 }
 
-Sprite& Sprites::checked(uint32_t slot) {
-    requireSprite(slot);
-    return sprites[slot];
-}
-
 void Sprites::requireSprite(uint32_t slot) const {
     if (!has(slot)) PELKO_THROW(UsefulException_, _pelko_format("game object in slot %u has no sprite", 1, slot));
+}
+
+Sprite& Sprites::changed(uint32_t slot) {
+    requireSprite(slot);
+    order_stale = true;
+    return sprites[slot];
 }
 
 void Sprites::takeTexture(Sprite& sprite, const resources::Texture& texture) {
@@ -76,9 +80,10 @@ void Sprites::takeTexture(Sprite& sprite, const resources::Texture& texture) {
 }
 
 void Sprites::setTexture(uint32_t slot, const std::string& name) {
-    Sprite& sprite = checked(slot);
+    requireSprite(slot);
     const resources::Resource& image = resources::getResource(name);
     if (renderer == nullptr) {
+        Sprite& sprite = changed(slot);
         sprite.image = &image;
         sprite.texture = nullptr;
         if (!sprite.size_set) sprite.size = {};
@@ -86,24 +91,25 @@ void Sprites::setTexture(uint32_t slot, const std::string& name) {
         return;
     }
     const resources::Texture& texture = textures.getOrCreate(name, renderer);
+    Sprite& sprite = changed(slot);
     sprite.image = &image;
     takeTexture(sprite, texture);
 }
 
 void Sprites::clearTexture(uint32_t slot) {
-    Sprite& sprite = checked(slot);
+    Sprite& sprite = changed(slot);
     sprite.image = nullptr;
     sprite.texture = nullptr;
     if (!sprite.size_set) sprite.size = {};
 }
 
 void Sprites::setSize(uint32_t slot, Vector2 size) {
-    Sprite& sprite = checked(slot);
+    Sprite& sprite = changed(slot);
     sprite.size = size;
     sprite.size_set = true;
 }
 
-void Sprites::setVisible(uint32_t slot, bool visible) { checked(slot).visible = visible; }
+void Sprites::setVisible(uint32_t slot, bool visible) { changed(slot).visible = visible; }
 
 void Sprites::makeWaitingTextures() {
     forEachSlot([this](uint32_t slot) {
@@ -117,40 +123,46 @@ void Sprites::makeWaitingTextures() {
             sprite.image = nullptr;
             throw;
         }
+        order_stale = true;
     });
     textures_waiting = false;
 }
 
-void Sprites::refreshOrder() {
-    bool sorted = true;
-    if (order_stale) {
-        order.clear();
-        forEachSlot([this](uint32_t slot) { order.push_back(keyOf(slot)); });
-        order_stale = false;
-        sorted = std::is_sorted(order.begin(), order.end());
-    } else {
-        uint64_t previous = 0;
-        for (uint64_t& key : order) {
-            key = keyOf(slotOf(key));
-            sorted &= previous <= key;
-            previous = key;
-        }
-    }
-    if (!sorted) std::sort(order.begin(), order.end());
+void Sprites::rebuildOrder() {
+    drawn.clear();
+    forEachSlot([this](uint32_t slot) {
+        const Sprite& sprite = sprites[slot];
+        if (sprite.visible && sprite.texture != nullptr)
+            drawn.push_back({slot, 0, sprite.texture, sprite.size, pool.get(slot).transform.z_order});
+    });
+    calls.resize(drawn.size());
+    order_stale = false;
+    placeInDrawOrder();
 }
 
-void Sprites::draw() {
-    if (renderer == nullptr) return;
-    if (textures_waiting) makeWaitingTextures();
-    refreshOrder();
-    for (const uint64_t key : order) {
-        const uint32_t slot = slotOf(key);
-        const Sprite& sprite = sprites[slot];
-        if (!sprite.visible || sprite.texture == nullptr) continue;
-        const Transform& transform = pool.get(slot).transform;
+void Sprites::placeInDrawOrder() {
+    keys.clear();
+    for (uint32_t index = 0; index < drawn.size(); ++index) keys.push_back(keyOf(drawn[index].z_order, index));
+    if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
+    for (uint32_t place = 0; place < keys.size(); ++place) drawn[indexOf(keys[place])].place = place;
+}
+
+bool Sprites::gatherCalls() {
+    bool placed = true;
+    for (Drawn& sprite : drawn) {
+        const Transform& transform = pool.get(sprite.slot).transform;
+        if (transform.z_order != sprite.z_order) {
+            sprite.z_order = transform.z_order;
+            placed = false;
+        }
+        DrawCall& call = calls[sprite.place];
+
         float width = sprite.size.x * transform.scale.x;
         float height = sprite.size.y * transform.scale.y;
-        if (width == 0.0f || height == 0.0f) continue;
+        if (width == 0.0f || height == 0.0f) {
+            call.texture = nullptr;
+            continue;
+        }
         int flip = SDL_FLIP_NONE;
         if (width < 0.0f) {
             width = -width;
@@ -160,13 +172,29 @@ void Sprites::draw() {
             height = -height;
             flip |= SDL_FLIP_VERTICAL;
         }
-        const SDL_FRect destination{transform.position.x - width * 0.5f, transform.position.y - height * 0.5f, width,
-                                    height};
         // SDL turns clockwise on screen, the engine counter-clockwise.
-        if (SDL_RenderCopyExF(renderer, sprite.texture, nullptr, &destination, -transform.rotation_degrees, nullptr,
-                              static_cast<SDL_RendererFlip>(flip)) != 0)
-            PELKO_THROW(gui::SDLException_);
+        call = {sprite.texture,
+                {transform.position.x - width * 0.5f, transform.position.y - height * 0.5f, width, height},
+                -transform.rotation_degrees,
+                static_cast<SDL_RendererFlip>(flip)};
     }
+    return placed;
+}
+
+void Sprites::draw() {
+    if (renderer == nullptr) return;
+    if (textures_waiting) makeWaitingTextures();
+    if (order_stale) rebuildOrder();
+    if (!gatherCalls()) {
+        // A z_order changed: new places by the z_orders just read, and the
+        // calls gathered again into them.
+        placeInDrawOrder();
+        gatherCalls();
+    }
+    for (const DrawCall& call : calls)
+        if (call.texture != nullptr &&
+            SDL_RenderCopyExF(renderer, call.texture, nullptr, &call.destination, call.angle, nullptr, call.flip) != 0)
+            PELKO_THROW(gui::SDLException_);
 }
 
 }  // namespace pelko::game

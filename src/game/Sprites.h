@@ -82,16 +82,32 @@ public:
     uint32_t count() const { return sprite_count; }
 
 private:
-    // A draw position: z_order, biased so that unsigned order is signed
-    // order, above the slot. Sorting keys sorts by z_order, then slot.
-    uint64_t keyOf(uint32_t slot) const {
-        const auto z = static_cast<uint32_t>(pool.get(slot).transform.z_order) ^ 0x80000000u;
-        return (static_cast<uint64_t>(z) << 32) | slot;
+    // A sprite that draws, with what the pass needs of it at hand and its
+    // place in the draw order.
+    struct Drawn {
+        uint32_t slot;
+        uint32_t place;
+        SDL_Texture* texture;
+        Vector2 size;
+        int32_t z_order;  // as it was when the places were last given
+    };
+    struct DrawCall {
+        SDL_Texture* texture;  // null: nothing to draw (a scale of 0)
+        SDL_FRect destination;
+        double angle;
+        SDL_RendererFlip flip;
+    };
+    // A sprite's place in the draw order: its z_order, biased so that
+    // unsigned order is signed order, above its index in `drawn`, which
+    // follows the slots. Sorting keys sorts by z_order, then slot.
+    static uint64_t keyOf(int32_t z_order, uint32_t index) {
+        const auto z = static_cast<uint32_t>(z_order) ^ 0x80000000u;
+        return (static_cast<uint64_t>(z) << 32) | index;
     }
-    static uint32_t slotOf(uint64_t key) { return static_cast<uint32_t>(key); }
+    static uint32_t indexOf(uint64_t key) { return static_cast<uint32_t>(key); }
 
     void requireSprite(uint32_t slot) const;
-    Sprite& checked(uint32_t slot);
+    Sprite& changed(uint32_t slot);
     // Calls `visit` with every slot that holds a sprite, in ascending order.
     template <typename Visit>
     void forEachSlot(Visit&& visit) const {
@@ -101,7 +117,12 @@ private:
     }
     void takeTexture(Sprite& sprite, const resources::Texture& texture);
     void makeWaitingTextures();
-    void refreshOrder();
+    void rebuildOrder();
+    // Gives every sprite its place by its z_order, then slot.
+    void placeInDrawOrder();
+    // Every sprite's SDL call, in its place, from its transform as it is now;
+    // false when a z_order read on the way has changed.
+    bool gatherCalls();
 
     GameObjectPool& pool;
     TextureCache& textures;
@@ -110,12 +131,18 @@ private:
     std::unique_ptr<Sprite[]> sprites;
     std::unique_ptr<uint64_t[]> used_flags;
     uint32_t sprite_count = 0;
-    // The keys of every sprite in draw order, room for all slots reserved.
-    // Rebuilt when sprites come or go; z_orders are written by game code
-    // straight into the transforms, so every pass reads them again and sorts
-    // only when one moved a sprite out of order.
-    std::vector<uint64_t> order;
+    // The sprites that draw, in slot order, so that a pass reads the pool's
+    // transforms front to back; rebuilt when a sprite comes, goes or
+    // changes. Room for all slots is reserved in these three.
+    std::vector<Drawn> drawn;
     bool order_stale = false;
+    // The draw order, kept for sorting. Game code writes z_orders straight
+    // into the transforms, so every pass reads them again, and only a
+    // z_order that changed makes it sort.
+    std::vector<uint64_t> keys;
+    // One pass's SDL calls in draw order, gathered before any is made, so
+    // that a z_order that moved is seen before anything is drawn.
+    std::vector<DrawCall> calls;
     // Some sprite has an image but no texture yet.
     bool textures_waiting = false;
 };
