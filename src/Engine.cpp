@@ -31,7 +31,7 @@ void abandonUiFrame() {
 
 }  // namespace
 
-Engine::Engine() {}
+Engine::Engine() { pending_destroys.reserve(game_object_pool.getCapacity()); }
 
 void Engine::openMainWindow(const std::string& title) {
     main_window.open(title);

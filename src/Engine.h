@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ScriptApi.h"
 #include "game/GameObjectPool.h"
 #include "game/Sprites.h"
 #include "gui/MainWindow.h"
@@ -38,8 +40,15 @@ public:
     // full class name; false when it can't.
     bool tryCreateComponent(game::GameObject& object, const std::string& class_name);
     // Every game object's managed update, in slot order; the first failure
-    // ends the pass.
+    // ends the pass. Game objects created or destroyed during the pass are
+    // not updated in it, and the destroyed ones leave their slots when it
+    // ends, however it ends.
     void updateGameObjects(double delta_seconds);
+    // Takes the game object in slot `index` out of the game: no update
+    // reaches it from now on, and its slot is erased (its GC handle freed)
+    // at the end of the update pass in progress, or at once outside one. The
+    // managed Destroy calls this after its components' OnDestroy.
+    void destroyGameObject(uint32_t index);
 
     bool loop_running = false;
     game::GameObjectPool game_object_pool{65536};
@@ -58,6 +67,13 @@ public:
     // The game objects' sprites, drawn after the update pass and before the
     // frame callback.
     game::Sprites sprites{game_object_pool, textures};
+    // Slots of the game objects destroyed during the update pass in
+    // progress. Room for every slot is taken up front: a slot is destroyed
+    // at most once per pass, so the frame loop never allocates here.
+    std::vector<uint32_t> pending_destroys;
+    bool update_pass_running = false;
+    // The native functions of managed code act on this Engine while it lives.
+    ScriptApi script_api{*this};
 };
 
 }  // namespace pelko

@@ -194,6 +194,34 @@ TEST(FrameLoop, AllocatesNothingPerFrameAfterWarmUp) {
                                        << alloc_test::recordedStacks();
 }
 
+// Every slot of the pool holds a game object that reads and writes its
+// transform in place every frame. Last: it fills the pool.
+TEST(UpdatePass, WritingEveryTransformAllocatesNothingPerFrame) {
+    engine().runtime.loadAssembly("AllocFixtures.dll");
+    auto& pool = engine().game_object_pool;
+    while (pool.getFirstUnusedIndex() != pelko::game::GameObjectPool::no_index) {
+        pelko::game::GameObject& object = engine().createGameObject();
+        ASSERT_TRUE(engine().tryCreateComponent(object, "PelkoAlloc.TransformWriter"));
+    }
+    for (uint32_t slot = 0; slot < game_objects; ++slot)
+        ASSERT_TRUE(engine().tryCreateComponent(pool.get(slot), "PelkoAlloc.TransformWriter"));
+
+    constexpr int warm_up = 10, passes = 100;
+    for (int frame = 0; frame < warm_up; ++frame) engine().updateGameObjects(1.0 / 60.0);
+    const Counted counted = count([] {
+        for (int frame = 0; frame < passes; ++frame) engine().updateGameObjects(1.0 / 60.0);
+    });
+    EXPECT_EQ(0u, counted.allocations) << "over " << passes << " update passes of " << pool.getCapacity()
+                                       << " game objects writing their transforms\n"
+                                       << counted.stacks;
+    // The writes landed in the slots themselves.
+    for (const uint32_t slot : {0u, 1023u, 1024u, 65535u}) {
+        const pelko::game::Transform& transform = pool.get(slot).transform;
+        EXPECT_EQ(transform.position, (pelko::game::Vector2{warm_up + passes, (warm_up + passes) * 0.5f})) << slot;
+        EXPECT_EQ(transform.z_order, warm_up + passes) << slot;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

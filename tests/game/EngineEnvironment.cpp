@@ -4,6 +4,10 @@
 
 #include <memory>
 
+#include "mono/ManagedTestSupport.h"
+#include "mono/mono.h"
+#include "support/GcHandleCounter.h"
+
 namespace pelko::test {
 
 namespace {
@@ -18,6 +22,7 @@ public:
     void SetUp() override {
         ::testing::internal::CaptureStdout();
         the_engine = std::make_unique<Engine>();
+        installGcHandleCounter();
         initial_next_object_id = the_engine->next_object_id;
         the_engine->init();
         start_output = ::testing::internal::GetCapturedStdout();
@@ -37,5 +42,17 @@ const std::string& startOutput() { return start_output; }
 uint64_t initialNextObjectId() { return initial_next_object_id; }
 MonoClass* fixtureClass(const std::string& name) { return the_fixtures->getClass("PelkoTests", name); }
 MonoClass* pelkoClass(const std::string& name) { return the_engine->engine_assembly->getClass("Pelko", name); }
+
+std::string takeLog() {
+    static const Mono::Method<MonoString*()> take(fixtureClass("Log"), "Take");
+    return toUtf8(take(nullptr));
+}
+
+void eraseAllGameObjects() {
+    auto& pool = the_engine->game_object_pool;
+    for (uint32_t i = pool.getNearestUsedIndex(0); i != game::GameObjectPool::no_index;
+         i = pool.getNearestUsedIndex(i + 1))
+        pool.erase(i);
+}
 
 }  // namespace pelko::test

@@ -16,5 +16,9 @@ const std::string& startOutput();
 uint64_t initialNextObjectId();
 MonoClass* fixtureClass(const std::string& name);
 MonoClass* pelkoClass(const std::string& name);
+// Everything the test components logged since the last call.
+std::string takeLog();
+// Erases every used slot of the pool, as a test ends.
+void eraseAllGameObjects();
 
 }  // namespace pelko::test

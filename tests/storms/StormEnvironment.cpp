@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Footprint.h"
+#include "support/GcHandleCounter.h"
 #include "drawTutel.h"
 #include "resources/resources.h"
 #include "support/EngineFrames.h"
@@ -24,7 +25,7 @@ public:
     void SetUp() override {
         resources::init();
         the_engine = std::make_unique<Engine>();
-        installGcHandleCounter();
+        test::installGcHandleCounter();
         the_engine->init();
         the_fixtures = the_engine->runtime.loadAssembly("StormFixtures.dll");
 

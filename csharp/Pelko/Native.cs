@@ -1,0 +1,27 @@
+using System;
+using System.Runtime.CompilerServices;
+
+namespace Pelko
+{
+    // The engine's native functions, which the engine registers under these
+    // names before it loads the game assembly. Each checks what it is given
+    // and reports a failure by its result; the public API turns that into
+    // the exception a caller can act on.
+    internal static class Native
+    {
+        // The new game object, or null with the engine's reason in `failure`.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern GameObject CreateGameObject(out string failure);
+
+        // The address of the native transform of `gameObject`, which must be
+        // the object with `id` in slot `index`, and in `slotId` the address
+        // of the id of whatever object holds that slot from now on; zero
+        // when the slot is not this object's.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern IntPtr BindSlot(GameObject gameObject, uint index, ulong id, out IntPtr slotId);
+
+        // False when slot `index` does not hold the live object `id`.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool DestroyGameObject(uint index, ulong id);
+    }
+}

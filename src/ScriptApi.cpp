@@ -1,0 +1,108 @@
+// The native half of the game API: every function managed code can call,
+// registered in one place. Each is thin: it checks what managed code passes
+// (a slot in range and used, holding the object with the id given, so that a
+// stale managed object never reaches another's slot), then calls the Engine.
+// None lets a C++ exception into managed frames: failures are results, which
+// the managed side turns into exceptions of its own types.
+#include "ScriptApi.h"
+
+#include <mono/metadata/loader.h>
+#include <mono/metadata/object.h>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "Engine.h"
+#include "common/UsefulException.h"
+#include "common/describeFailure.h"
+
+namespace pelko {
+
+namespace {
+
+Engine* the_engine = nullptr;
+
+// The game object in slot `index` if it is the live object `id`, else null.
+game::GameObject* liveObject(uint32_t index, uint64_t id) {
+    if (the_engine == nullptr) return nullptr;
+    game::GameObjectPool& pool = the_engine->game_object_pool;
+    if (index >= pool.getCapacity() || !pool.isIndexUsed(index)) return nullptr;
+    game::GameObject& object = pool.get(index);
+    return object.id == id ? &object : nullptr;
+}
+
+// Stores a new managed string in a reference that managed code passed.
+void storeString(MonoString** target, const std::string& text) {
+    MonoString* string = mono_string_new_len(mono_domain_get(), text.data(), static_cast<uint32_t>(text.size()));
+    mono_gc_wbarrier_generic_store(target, reinterpret_cast<MonoObject*>(string));
+}
+
+// A failure's own message: the engine's text without its throw site.
+std::string messageOfCurrentFailure() {
+    try {
+        throw;
+    } catch (const UsefulException_& failure) {
+        return failure.message;
+    } catch (...) {
+        return describeCurrentFailure();
+    }
+}
+
+// --- Pelko.Native -----------------------------------------------------------
+
+MonoObject* createGameObject(MonoString** failure) {
+    if (the_engine == nullptr) {
+        storeString(failure, "no engine is running");
+        return nullptr;
+    }
+    try {
+        return the_engine->createGameObject().getManagedObject();
+    } catch (...) {
+        storeString(failure, messageOfCurrentFailure());
+        return nullptr;
+    }
+}
+
+void* bindSlot(MonoObject* managed, uint32_t index, uint64_t id, void** slot_id) {
+    game::GameObject* object = liveObject(index, id);
+    // Only the object the engine made for this slot, not one made otherwise
+    // with the same id and index.
+    if (object == nullptr || object->getManagedObject() != managed) return nullptr;
+    *slot_id = &object->id;
+    return &object->transform;
+}
+
+MonoBoolean destroyGameObject(uint32_t index, uint64_t id) {
+    if (liveObject(index, id) == nullptr) return false;
+    try {
+        the_engine->destroyGameObject(index);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+template <typename Function>
+void add(const char* name, Function* function) {
+    mono_add_internal_call(name, reinterpret_cast<const void*>(function));
+}
+
+void registerFunctions() {
+    add("Pelko.Native::CreateGameObject", createGameObject);
+    add("Pelko.Native::BindSlot", bindSlot);
+    add("Pelko.Native::DestroyGameObject", destroyGameObject);
+}
+
+}  // namespace
+
+ScriptApi::ScriptApi(Engine& engine) {
+    // The runtime keeps registrations for the whole process.
+    static std::once_flag registered;
+    std::call_once(registered, registerFunctions);
+    the_engine = &engine;
+}
+
+ScriptApi::~ScriptApi() { the_engine = nullptr; }
+
+}  // namespace pelko
