@@ -38,6 +38,15 @@ void storeString(MonoString** target, const std::string& text) {
     mono_gc_wbarrier_generic_store(target, reinterpret_cast<MonoObject*>(string));
 }
 
+// The text of a managed string, which the runtime hands over as UTF-8.
+std::string utf8Of(MonoString* string) {
+    char* utf8 = mono_string_to_utf8(string);
+    if (utf8 == nullptr) PELKO_THROW(UsefulException_, "can't read a managed string as UTF-8");
+    std::string text = utf8;
+    mono_free(utf8);
+    return text;
+}
+
 // A failure's own message: the engine's text without its throw site.
 std::string messageOfCurrentFailure() {
     try {
@@ -83,6 +92,79 @@ MonoBoolean destroyGameObject(uint32_t index, uint64_t id) {
     }
 }
 
+// --- Pelko.Native: sprites -------------------------------------------------
+
+// The sprites of the Engine when slot `index` holds the live object `id`
+// with a sprite, else null.
+game::Sprites* spritesOf(uint32_t index, uint64_t id) {
+    if (liveObject(index, id) == nullptr || !the_engine->sprites.has(index)) return nullptr;
+    return &the_engine->sprites;
+}
+
+MonoBoolean addSprite(uint32_t index, uint64_t id, MonoString** failure) {
+    if (liveObject(index, id) == nullptr) return false;
+    try {
+        the_engine->sprites.add(index);
+        return true;
+    } catch (...) {
+        storeString(failure, messageOfCurrentFailure());
+        return false;
+    }
+}
+
+MonoBoolean getSpriteTexture(uint32_t index, uint64_t id, MonoString** name) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    if (const resources::Resource* image = sprites->get(index).image) storeString(name, image->name);
+    return true;
+}
+
+MonoBoolean setSpriteTexture(uint32_t index, uint64_t id, MonoString* name, MonoString** failure) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    try {
+        if (name == nullptr) {
+            sprites->clearTexture(index);
+        } else {
+            sprites->setTexture(index, utf8Of(name));
+        }
+        return true;
+    } catch (...) {
+        storeString(failure, messageOfCurrentFailure());
+        return false;
+    }
+}
+
+MonoBoolean getSpriteSize(uint32_t index, uint64_t id, float* x, float* y) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    const game::Vector2 size = sprites->get(index).size;
+    *x = size.x;
+    *y = size.y;
+    return true;
+}
+
+MonoBoolean setSpriteSize(uint32_t index, uint64_t id, float x, float y) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    sprites->setSize(index, {x, y});
+    return true;
+}
+
+MonoBoolean getSpriteVisible(uint32_t index, uint64_t id, MonoBoolean* visible) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    *visible = sprites->get(index).visible;
+    return true;
+}
+
+MonoBoolean setSpriteVisible(uint32_t index, uint64_t id, MonoBoolean visible) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    sprites->setVisible(index, visible != 0);
+    return true;
+}
+
 template <typename Function>
 void add(const char* name, Function* function) {
     mono_add_internal_call(name, reinterpret_cast<const void*>(function));
@@ -92,6 +174,13 @@ void registerFunctions() {
     add("Pelko.Native::CreateGameObject", createGameObject);
     add("Pelko.Native::BindSlot", bindSlot);
     add("Pelko.Native::DestroyGameObject", destroyGameObject);
+    add("Pelko.Native::AddSprite", addSprite);
+    add("Pelko.Native::GetSpriteTexture", getSpriteTexture);
+    add("Pelko.Native::SetSpriteTexture", setSpriteTexture);
+    add("Pelko.Native::GetSpriteSize", getSpriteSize);
+    add("Pelko.Native::SetSpriteSize", setSpriteSize);
+    add("Pelko.Native::GetSpriteVisible", getSpriteVisible);
+    add("Pelko.Native::SetSpriteVisible", setSpriteVisible);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "Engine.h"
 #include "drawTutel.h"
 #include "engine/EngineEnvironment.h"
+#include "mono/ManagedTestSupport.h"
+#include "mono/mono.h"
 #include "support/ScreenPixels.h"
 #include "support/UiInput.h"
 
@@ -68,7 +70,16 @@ protected:
     void TearDown() override {
         removeAll();
         engine().frame_callback.reset();
-        if (pelko::test::windowShown("ERROR")) pelko::test::click(pelko::test::closeButtonOf("ERROR"));
+        if (pelko::test::windowShown("ERROR")) closeErrorWindow();
+    }
+
+    // Closes "ERROR" as a user does, once it has been laid out.
+    static void closeErrorWindow() {
+        pelko::test::frames(2);
+        ASSERT_TRUE(pelko::test::windowShown("ERROR"));
+        pelko::test::click(pelko::test::closeButtonOf("ERROR"));
+        pelko::test::frames(1);
+        ASSERT_FALSE(pelko::test::windowShown("ERROR"));
     }
 
     static void removeAll() {
@@ -274,42 +285,6 @@ TEST_F(SpritePass, TexturesAreCheckedWhenAssignedAndDecodedOnce) {
     expectProbes("no texture", {{-10, -10, clear_colour}, {100, 0, white}});
 }
 
-// The entry component sets its sprites up before the window exists: the
-// name is checked then, the texture made when the renderer comes.
-TEST_F(SpritePass, SpritesSetUpBeforeTheWindowOpensDrawOnceItIsThere) {
-    engine().closeMainWindow();
-    pelko::test::windowClosed();
-    pelko::game::Sprites& sprites = engine().sprites;
-
-    sprites.add(0);
-    EXPECT_THROW(sprites.setTexture(0, "no_such.png"), UsefulException_) << "the name is checked at once";
-    sprites.setTexture(0, "quadrants.png");
-    EXPECT_EQ(sprites.get(0).size, (Vector2{0, 0})) << "no size before the texture";
-    sprites.add(1);
-    sprites.setTexture(1, "quadrants.png");
-    sprites.setSize(1, {40, 40});
-    sprites.add(2);
-    sprites.setTexture(2, "not_an_image.txt");  // only the renderer can tell
-    engine().game_object_pool.get(0).transform.position = centre;
-    engine().game_object_pool.get(1).transform.position = {centre.x + 100, centre.y};
-
-    pelko::test::ensureWindowOpen();
-    // The first frame makes the textures; the one that is no image fails it.
-    pelko::test::frames(1);
-    // The next frames show the report, in a window laid out by then.
-    pelko::test::frames(3);
-    ASSERT_TRUE(pelko::test::windowShown("ERROR")) << "the image that would not decode is reported";
-    pelko::test::click(pelko::test::closeButtonOf("ERROR"));
-    pelko::test::frames(1);
-    ASSERT_FALSE(pelko::test::windowShown("ERROR"));
-
-    EXPECT_EQ(sprites.get(0).size, (Vector2{16, 16}));
-    EXPECT_EQ(sprites.get(2).image, nullptr) << "dropped after its one report";
-    expectProbes("after the window opened",
-                 {{-4, -4, red}, {4, 4, white}, {-11, 0, clear_colour}, {90, -10, red}, {110, 10, white}});
-    EXPECT_FALSE(pelko::test::windowShown("ERROR")) << "reported once, not every frame";
-}
-
 // Whole frames as the screen shows them: a sprite over the whole window lies
 // above the clear colour, beneath the UI and beneath the turtle scene, and is
 // not drawn while "ERROR" is shown.
@@ -347,9 +322,142 @@ TEST_F(SpritePass, OnScreenSpritesLieBeneathTheUiAndTheSceneAndPauseWithErrors) 
     ASSERT_FALSE(error->Rect().Contains(open_spot));
     EXPECT_TRUE(same(screen(open_spot), clear_colour)) << "no sprite while ERROR is shown: " << text(screen(open_spot));
 
-    pelko::test::click(pelko::test::closeButtonOf("ERROR"));
-    pelko::test::frames(1);
+    closeErrorWindow();
     EXPECT_TRUE(same(screen(open_spot), red)) << "back once ERROR is closed";
+}
+
+// --- from C#, as a game uses them -------------------------------------------
+
+class SpritesFromCSharp : public SpritePass {
+protected:
+    static void SetUpTestSuite() {
+        if (engine().engine_assembly == nullptr) {
+            engine().init();
+            fixtures = engine().runtime.loadAssembly("SpriteFixtures.dll");
+        }
+    }
+    void TearDown() override {
+        // The engine's own destroy step, as for a game object destroyed from
+        // C#: its sprite goes with it.
+        auto& pool = engine().game_object_pool;
+        for (uint32_t slot = pool.getNearestUsedIndex(0); slot != pelko::game::GameObjectPool::no_index;
+             slot = pool.getNearestUsedIndex(slot + 1))
+            engine().destroyGameObject(slot);
+        SpritePass::TearDown();
+    }
+
+    template <typename Signature>
+    static Mono::Method<Signature> probe(const char* name) {
+        return {fixtures->getClass("PelkoSpriteTests", "Probe"), name};
+    }
+    static MonoString* managed(const std::string& text) {
+        return pelko::test::newString(engine().runtime.domain, text);
+    }
+    static std::string text(MonoString* managed_text) { return pelko::test::toUtf8(managed_text); }
+
+    // A new game object from C#, with the component `name` attached.
+    static MonoObject* create(const std::string& component) {
+        return probe<MonoObject*(MonoString*)>("Create")(nullptr, managed(component));
+    }
+    static std::string describe(MonoObject* object) {
+        return text(probe<MonoString*(MonoObject*)>("Describe")(nullptr, object));
+    }
+    static std::string setTexture(MonoObject* object, const char* name) {
+        return text(probe<MonoString*(MonoObject*, MonoString*)>("SetTexture")(nullptr, object,
+                                                                               name ? managed(name) : nullptr));
+    }
+
+    static inline std::shared_ptr<Mono::Assembly> fixtures;
+};
+
+TEST_F(SpritesFromCSharp, AGameObjectsSpriteFollowsWhatItsComponentsDoToTheTransform) {
+    create("PelkoSpriteTests.QuarterTurner");
+    // Each frame's update pass turns it a quarter before the sprite pass.
+    expectProbes("a quarter turn", {{-10, -10, green}, {10, -10, white}, {-10, 10, red}, {10, 10, blue}});
+    expectProbes("half a turn", {{-10, -10, white}, {10, -10, blue}, {-10, 10, green}, {10, 10, red}});
+    expectProbes("three quarters", {{-10, -10, blue}, {10, -10, red}, {-10, 10, white}, {10, 10, green}});
+    expectProbes("a whole turn", {{-10, -10, red}, {10, -10, green}, {-10, 10, blue}, {10, 10, white}});
+}
+
+TEST_F(SpritesFromCSharp, PropertiesAndTheirFailuresReachTheGameAtTheAssignmentAndTheRunGoesOn) {
+    probe<void(int)>("DestroyAfter")(nullptr, 1000000);
+    MonoObject* object = create("PelkoSpriteTests.SelfDestroyer");
+    EXPECT_EQ(describe(object), "red.png (40, 40) True");
+    expectProbes("drawn", {{0, 0, red}, {15, 15, red}, {25, 0, clear_colour}});
+
+    struct Case {
+        const char* texture;
+        std::string outcome;  // "ok", or the start of the exception's text
+        std::string then;     // Describe afterwards
+    };
+    const Case cases[] = {
+        {"no_such.png", "System.ArgumentException: can't find resource 'no_such.png'", "red.png (40, 40) True"},
+        {"", "System.ArgumentException: can't find resource ''", "red.png (40, 40) True"},
+        {"not_an_image.txt", "System.ArgumentException: IMGException: ", "red.png (40, 40) True"},
+        {"blue.png", "ok", "blue.png (40, 40) True"},
+        {nullptr, "ok", "<none> (40, 40) True"},
+        {"red.png", "ok", "red.png (40, 40) True"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.texture ? c.texture : "null";
+        const std::string outcome = setTexture(object, c.texture);
+        EXPECT_EQ(outcome.rfind(c.outcome, 0), 0u) << name << ": " << outcome;
+        EXPECT_EQ(describe(object), c.then) << name;
+        pelko::test::frames(1);
+        EXPECT_FALSE(pelko::test::windowShown("ERROR")) << name << ": the failure stayed with the assignment";
+    }
+
+    EXPECT_EQ(text(probe<MonoString*(MonoObject*, Mono::Bool)>("SetVisible")(nullptr, object, Mono::Bool(false))),
+              "ok");
+    EXPECT_EQ(describe(object), "red.png (40, 40) False");
+    expectProbes("hidden", {{0, 0, clear_colour}});
+    probe<MonoString*(MonoObject*, Mono::Bool)>("SetVisible")(nullptr, object, Mono::Bool(true));
+    EXPECT_EQ(text(probe<MonoString*(MonoObject*, float, float)>("SetSize")(nullptr, object, 80, 20)), "ok");
+    expectProbes("shown, 80 x 20", {{0, 0, red}, {35, 0, red}, {0, 15, clear_colour}, {45, 0, clear_colour}});
+
+    EXPECT_EQ(text(probe<MonoString*(MonoObject*)>("AddSpriteRenderer")(nullptr, object)),
+              "System.InvalidOperationException: game object in slot 0 has a sprite already");
+    expectProbes("the first one still draws", {{0, 0, red}});
+}
+
+TEST_F(SpritesFromCSharp, ADestroyedGameObjectsSpriteIsGoneAndItsRendererRefusesUse) {
+    probe<void(int)>("DestroyAfter")(nullptr, 1);
+    MonoObject* object = create("PelkoSpriteTests.SelfDestroyer");
+    expectProbes("before", {{0, 0, red}});
+    expectProbes("destroyed by its update in this frame", {{0, 0, clear_colour}, {15, 15, clear_colour}});
+    EXPECT_EQ(engine().sprites.count(), 0u);
+
+    const std::string disposed = "System.ObjectDisposedException: ";
+    EXPECT_EQ(describe(object).rfind(disposed, 0), 0u) << describe(object);
+    EXPECT_EQ(setTexture(object, "red.png").rfind(disposed, 0), 0u);
+
+    // The slot's next game object starts without a sprite.
+    create("Pelko.ExampleComponent");
+    ASSERT_TRUE(engine().game_object_pool.isIndexUsed(0));
+    expectProbes("the slot taken again", {{0, 0, clear_colour}});
+}
+
+// The entry component's OnAttached runs before the window opens: the name is
+// checked at the assignment, the image decoded when the renderer comes.
+TEST_F(SpritesFromCSharp, SpritesSetUpBeforeTheWindowOpensDrawOnceItIsThere) {
+    engine().closeMainWindow();
+    pelko::test::windowClosed();
+
+    MonoObject* entry = create("PelkoSpriteTests.EntryScene");
+    EXPECT_EQ(text(probe<MonoString*()>("EntrySceneSaw")(nullptr)),
+              "no_such.png: can't find resource 'no_such.png'; size before the window: (0, 0); "
+              "not_an_image.txt taken");
+
+    pelko::test::ensureWindowOpen();
+    ::testing::internal::CaptureStderr();
+    pelko::test::frames(1);
+    const std::string reported = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(reported.find("Catched exception: IMGException: "), std::string::npos) << reported;
+    closeErrorWindow();
+
+    EXPECT_EQ(describe(entry), "quadrants.png (16, 16) True");
+    expectProbes("the entry scene", {{-4, -4, red}, {4, 4, white}, {-11, 0, clear_colour}});
+    EXPECT_FALSE(pelko::test::windowShown("ERROR")) << "reported once, not every frame";
 }
 
 }  // namespace
