@@ -83,6 +83,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
         if (draw_error_window) {
             gui::drawErrorWindow(error_message, &draw_error_window);
         } else {
+            main_window.game_input.beginFrame();
             updateGameObjects(delta_seconds);
             sprites.draw();
             if (frame_callback) (*frame_callback)(delta_seconds);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ScriptApi.h"
+#include "game/GameClock.h"
 #include "game/GameObjectPool.h"
 #include "game/Sprites.h"
 #include "gui/MainWindow.h"
@@ -42,7 +43,7 @@ public:
     // Every game object's managed update, in slot order; the first failure
     // ends the pass. Game objects created or destroyed during the pass are
     // not updated in it, and the destroyed ones leave their slots when it
-    // ends, however it ends.
+    // ends, however it ends. Each pass is one frame of the game's clock.
     void updateGameObjects(double delta_seconds);
     // Takes the game object in slot `index` out of the game: no update
     // reaches it from now on, and its slot is erased (its GC handle freed)
@@ -72,6 +73,8 @@ public:
     // at most once per pass, so the frame loop never allocates here.
     std::vector<uint32_t> pending_destroys;
     bool update_pass_running = false;
+    // Advanced by every update pass.
+    game::GameClock game_clock;
     // The native functions of managed code act on this Engine while it lives.
     ScriptApi script_api{*this};
 };

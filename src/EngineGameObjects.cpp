@@ -67,6 +67,7 @@ void Engine::updateGameObjects(double delta_seconds) {
     // destroyed one has no id (the highest value): one comparison leaves
     // both out of this pass.
     const uint64_t first_new_id = next_object_id;
+    game_clock.advance(delta_seconds);
     const UpdatePass pass(*this);
     for (game::GameObject& object : game_object_pool)
         if (object.id < first_new_id) game_object_invoke_update(object.getManagedObject(), delta_seconds);

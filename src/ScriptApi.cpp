@@ -10,6 +10,7 @@
 #include <mono/metadata/object.h>
 
 #include <cstdint>
+#include <iostream>
 #include <mutex>
 #include <string>
 
@@ -38,12 +39,35 @@ void storeString(MonoString** target, const std::string& text) {
     mono_gc_wbarrier_generic_store(target, reinterpret_cast<MonoObject*>(string));
 }
 
-// The text of a managed string, which the runtime hands over as UTF-8.
+// The UTF-8 text of a managed string, a lone surrogate as U+FFFD.
 std::string utf8Of(MonoString* string) {
-    char* utf8 = mono_string_to_utf8(string);
-    if (utf8 == nullptr) PELKO_THROW(UsefulException_, "can't read a managed string as UTF-8");
-    std::string text = utf8;
-    mono_free(utf8);
+    std::string text;
+    if (string == nullptr) return text;
+    const mono_unichar2* units = mono_string_chars(string);
+    const int32_t length = mono_string_length(string);
+    text.reserve(static_cast<size_t>(length));
+    for (int32_t i = 0; i < length; ++i) {
+        char32_t code = units[i];
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+            code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
+        else if (code >= 0xD800 && code <= 0xDFFF)
+            code = 0xFFFD;
+        if (code < 0x80) {
+            text += static_cast<char>(code);
+        } else if (code < 0x800) {
+            text += static_cast<char>(0xC0 | (code >> 6));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            text += static_cast<char>(0xE0 | (code >> 12));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            text += static_cast<char>(0xF0 | (code >> 18));
+            text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
     return text;
 }
 
@@ -58,7 +82,7 @@ std::string messageOfCurrentFailure() {
     }
 }
 
-// --- Pelko.Native -----------------------------------------------------------
+// --- Pelko.Native: game objects ---------------------------------------------
 
 MonoObject* createGameObject(MonoString** failure) {
     if (the_engine == nullptr) {
@@ -89,6 +113,40 @@ MonoBoolean destroyGameObject(uint32_t index, uint64_t id) {
         return true;
     } catch (...) {
         return false;
+    }
+}
+
+// --- Pelko.Native: input, time and log -------------------------------------
+
+// Nothing is down and the pointer is at the origin without an engine.
+const gui::GameInput* input() { return the_engine == nullptr ? nullptr : &the_engine->main_window.game_input; }
+
+MonoBoolean isKeyDown(int32_t key) { return input() != nullptr && input()->isKeyDown(key); }
+MonoBoolean wasKeyPressed(int32_t key) { return input() != nullptr && input()->wasKeyPressed(key); }
+MonoBoolean isMouseButtonDown(int32_t button) { return input() != nullptr && input()->isMouseButtonDown(button); }
+MonoBoolean wasMouseButtonPressed(int32_t button) {
+    return input() != nullptr && input()->wasMouseButtonPressed(button);
+}
+
+void getMousePosition(game::Vector2* position) {
+    const gui::GameInput::Position at = input() == nullptr ? gui::GameInput::Position{} : input()->mousePosition();
+    *position = {at.x, at.y};
+}
+
+const game::GameClock& clock() {
+    static const game::GameClock stopped;
+    return the_engine == nullptr ? stopped : the_engine->game_clock;
+}
+
+double getDeltaSeconds() { return clock().delta_seconds; }
+double getTotalSeconds() { return clock().total_seconds; }
+int64_t getFrameCount() { return clock().frame_count; }
+
+void writeLine(MonoString* line, MonoBoolean to_standard_error) {
+    try {
+        (to_standard_error ? std::cerr : std::cout) << utf8Of(line) << std::endl;
+    } catch (...) {
+        // A line that can't be written is lost, like one the terminal dropped.
     }
 }
 
@@ -135,12 +193,10 @@ MonoBoolean setSpriteTexture(uint32_t index, uint64_t id, MonoString* name, Mono
     }
 }
 
-MonoBoolean getSpriteSize(uint32_t index, uint64_t id, float* x, float* y) {
+MonoBoolean getSpriteSize(uint32_t index, uint64_t id, game::Vector2* size) {
     game::Sprites* sprites = spritesOf(index, id);
     if (sprites == nullptr) return false;
-    const game::Vector2 size = sprites->get(index).size;
-    *x = size.x;
-    *y = size.y;
+    *size = sprites->get(index).size;
     return true;
 }
 
@@ -174,6 +230,15 @@ void registerFunctions() {
     add("Pelko.Native::CreateGameObject", createGameObject);
     add("Pelko.Native::BindSlot", bindSlot);
     add("Pelko.Native::DestroyGameObject", destroyGameObject);
+    add("Pelko.Native::IsKeyDown", isKeyDown);
+    add("Pelko.Native::WasKeyPressed", wasKeyPressed);
+    add("Pelko.Native::IsMouseButtonDown", isMouseButtonDown);
+    add("Pelko.Native::WasMouseButtonPressed", wasMouseButtonPressed);
+    add("Pelko.Native::GetMousePosition", getMousePosition);
+    add("Pelko.Native::GetDeltaSeconds", getDeltaSeconds);
+    add("Pelko.Native::GetTotalSeconds", getTotalSeconds);
+    add("Pelko.Native::GetFrameCount", getFrameCount);
+    add("Pelko.Native::WriteLine", writeLine);
     add("Pelko.Native::AddSprite", addSprite);
     add("Pelko.Native::GetSpriteTexture", getSpriteTexture);
     add("Pelko.Native::SetSpriteTexture", setSpriteTexture);

@@ -24,6 +24,34 @@ namespace Pelko
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern bool DestroyGameObject(uint index, ulong id);
 
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool IsKeyDown(int key);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool WasKeyPressed(int key);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool IsMouseButtonDown(int button);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool WasMouseButtonPressed(int button);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void GetMousePosition(out Vector2 position);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern double GetDeltaSeconds();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern double GetTotalSeconds();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern long GetFrameCount();
+
+        // A null line is an empty one.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void WriteLine(string line, bool toStandardError);
+
         // The sprite of the live object `id` in slot `index`. Each is true
         // when done; false with the engine's reason in `failure`, or false
         // without one when the slot does not hold that object (any more).
@@ -40,7 +68,7 @@ namespace Pelko
         internal static extern bool SetSpriteTexture(uint index, ulong id, string name, out string failure);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern bool GetSpriteSize(uint index, ulong id, out float x, out float y);
+        internal static extern bool GetSpriteSize(uint index, ulong id, out Vector2 size);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern bool SetSpriteSize(uint index, ulong id, float x, float y);

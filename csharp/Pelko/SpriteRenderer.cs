@@ -44,10 +44,10 @@ namespace Pelko
         {
             get
             {
-                float x, y;
-                if (!Native.GetSpriteSize(GameObject.Index, GameObject.Id, out x, out y))
+                Vector2 size;
+                if (!Native.GetSpriteSize(GameObject.Index, GameObject.Id, out size))
                     GameObject.ThrowDestroyed();
-                return new Vector2(x, y);
+                return size;
             }
             set
             {

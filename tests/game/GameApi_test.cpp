@@ -2,6 +2,7 @@
 // moved from managed code during the engine's own update passes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,46 @@ TEST_F(GameApi, AComponentIsAttachedByTypeOrByNameOrRefusedWithTheReason) {
     EXPECT_EQ(takeLog(), "attached:0");
     EXPECT_EQ(toUtf8(api<MonoString*(MonoObject*)>("ComponentTypes")(nullptr, managed_object)),
               "Lifecycle,Lifecycle");
+}
+
+TEST_F(GameApi, TimeIsTheClockOfTheUpdatePasses) {
+    createWith({"PelkoTests.Clock"});
+    engine().game_clock = {};
+    engine().updateGameObjects(0.25);
+    engine().updateGameObjects(0.5);
+    EXPECT_EQ(takeLog(), "0.25=0.25 total:0.25 frame:1 0.5=0.5 total:0.75 frame:2");
+    EXPECT_EQ(engine().game_clock.frame_count, 2);
+    EXPECT_EQ(engine().game_clock.total_seconds, 0.75);
+}
+
+TEST_F(GameApi, LogWritesOneFlushedLinePerCallToItsStream) {
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {"info", [] { api<void(MonoString*)>("Info")(nullptr, managed("ready: 3 turtles")); }, "ready: 3 turtles\n", ""},
+        {"error", [] { api<void(MonoString*)>("Error")(nullptr, managed("lost a turtle")); }, "", "lost a turtle\n"},
+        {"non-ASCII", [] { api<void(MonoString*)>("Info")(nullptr, managed("\xD1\x87\xD0\xB5 \xE2\x98\x83")); },
+         "\xD1\x87\xD0\xB5 \xE2\x98\x83\n", ""},
+        {"null", [] { api<void(MonoString*)>("Info")(nullptr, nullptr); }, "\n", ""},
+        {"lone surrogate", [] { api<void()>("InfoWithLoneSurrogate")(nullptr); }, "a\xEF\xBF\xBD" "b\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        c.write();
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.out);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
+    }
+}
+
+TEST_F(GameApi, WithoutAWindowNothingIsDown) {
+    EXPECT_EQ(toUtf8(api<MonoString*()>("InputWithoutWindow")(nullptr)),
+              "False False False False (0, 0) System.ArgumentOutOfRangeException: 0 is the left button, 1 the right, "
+              "2 the middle.\nParameter name: button\nActual value was 3.");
 }
 
 }  // namespace
