@@ -16,12 +16,13 @@ namespace Pelko
         const int SpawnedPerPress = 50;
 
         readonly List<Wanderer> wanderers = new List<Wanderer>();
+        Player player;
         double secondSeconds;
         int secondFrames;
 
         public override void OnAttached()
         {
-            GameObject.Create().AddComponent<Player>();
+            player = GameObject.Create().AddComponent<Player>();
             for (int i = 0; i < FirstWanderers; i++)
                 Spawn();
         }
@@ -44,8 +45,11 @@ namespace Pelko
         }
 
         // The topmost wanderer under `point`, if there is one, is destroyed.
+        // The player lies above them all and is not taken away.
         void TakeAwayTurtleAt(Vector2 point)
         {
+            if (player.Covers(point))
+                return;
             int hit = -1;
             for (int i = 0; i < wanderers.Count; i++)
             {

@@ -30,6 +30,12 @@ namespace Turtles
             transform.RotationDegrees = Field.HeadingDegrees(direction);
         }
 
+        // Whether `point` is on the player (its shell and head, roughly).
+        public bool Covers(Vector2 point)
+        {
+            return (point - GameObject.Transform.Position).Length < Side * 0.4f;
+        }
+
         // -1, 0 or 1 along one axis, from the keys for either way.
         static float Axis(Key less, Key lessToo, Key more, Key moreToo)
         {
