@@ -9,7 +9,8 @@
 //            machine's load moves less;
 //   frame:   whole frames of the loop (Engine::tryDrawFrame: UI frame,
 //            update pass, sprite pass, turtle scene, UI, present) with that
-//            many game objects, each with its sprite.
+//            many game objects, each with its sprite, next to frames of
+//            the bare loop alone.
 // SDL queues what SDL_RenderCopyExF is asked for and the GL driver draws it
 // at the flush; the passes are timed up to the end of the queueing, and the
 // queue is flushed outside the timing. So that the flushes are quick, the
@@ -212,19 +213,23 @@ void engineAlternatingWithFloor(benchmark::State& state, uint32_t count) {
     state.counters["engine_pass_ms"] = static_cast<double>(engine_sum) / static_cast<double>(state.iterations()) / 1e6;
 }
 
-// Whole frames of the loop, without its cap: the wall time and the CPU time
-// of the engine's thread and of the whole process (Mesa's rasteriser
-// threads included), per frame.
-void wholeFrames(benchmark::State& state, uint32_t count) {
+// Whole frames, the wall time and the CPU time of the engine's thread and of
+// the whole process (Mesa's rasteriser threads included) per frame:
+//   engine: the loop's frames without its cap;
+//   floor:  a clear, the bare loop and a present, what a program that only
+//           draws the sprites does.
+template <typename Frame>
+void wholeFrames(benchmark::State& state, uint32_t count, Frame&& frame) {
     prepare(count);
-    bool running = true;
     int64_t wall = 0, main_cpu = 0, process_cpu = 0;
     for (auto _ : state) {
         const int64_t start = nowNsec();
         const int64_t main_start = cpuNsec(CLOCK_THREAD_CPUTIME_ID);
         const int64_t process_start = cpuNsec(CLOCK_PROCESS_CPUTIME_ID);
-        bench->engine.main_window.pollEvents(&running);
-        bench->engine.tryDrawFrame(1.0 / 60.0);
+        if (!frame()) {
+            state.SkipWithError("SDL_RenderCopyExF failed");
+            return;
+        }
         const int64_t spent = nowNsec() - start;
         main_cpu += cpuNsec(CLOCK_THREAD_CPUTIME_ID) - main_start;
         process_cpu += cpuNsec(CLOCK_PROCESS_CPUTIME_ID) - process_start;
@@ -237,6 +242,25 @@ void wholeFrames(benchmark::State& state, uint32_t count) {
     state.counters["wall_ms"] = per_frame_ms(wall);
     state.counters["main_thread_cpu_ms"] = per_frame_ms(main_cpu);
     state.counters["process_cpu_ms"] = per_frame_ms(process_cpu);
+}
+
+void engineFrames(benchmark::State& state, uint32_t count) {
+    wholeFrames(state, count, [] {
+        bool running = true;
+        bench->engine.main_window.pollEvents(&running);
+        bench->engine.tryDrawFrame(1.0 / 60.0);
+        return true;
+    });
+}
+
+void floorFrames(benchmark::State& state, uint32_t count) {
+    wholeFrames(state, count, [] {
+        SDL_SetRenderDrawColor(renderer(), 35, 35, 50, 255);
+        SDL_RenderClear(renderer());
+        const bool drawn = floorPass();
+        SDL_RenderPresent(renderer());
+        return drawn;
+    });
 }
 
 void registerAll() {
@@ -254,10 +278,13 @@ void registerAll() {
         benchmark::RegisterBenchmark(("alternating/" + n).c_str(), engineAlternatingWithFloor, count)
             ->UseManualTime()
             ->Iterations(iterations);
-        benchmark::RegisterBenchmark(("frame/" + n).c_str(), wholeFrames, count)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(std::max(iterations / 40, 5));
+        using Frames = void (*)(benchmark::State&, uint32_t);
+        for (const auto& [variant, frames] : {std::pair<const char*, Frames>{"floor", floorFrames},
+                                              std::pair<const char*, Frames>{"engine", engineFrames}})
+            benchmark::RegisterBenchmark(("frame/" + std::string(variant) + "/" + n).c_str(), frames, count)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(std::max(iterations / 40, 5));
     }
 }
 
