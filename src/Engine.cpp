@@ -10,6 +10,7 @@
 #include "common/describeFailure.h"
 #include "common/time.h"
 #include "gui/ErrorWindow.h"
+#include "mono/ManagedException.h"
 
 namespace pelko {
 
@@ -93,6 +94,9 @@ void Engine::tryDrawFrame(double delta_seconds) {
         error_message = describeCurrentFailure();
         draw_error_window = true;
         std::cerr << error_message << std::endl;
+        // "ERROR" shows the managed exception as well, which standard error
+        // has just above the report.
+        error_message += Mono::describeCurrentManagedException();
         abandonUiFrame();
     }
 }

@@ -13,6 +13,7 @@
 
 #include "game/GameObjectPool.h"
 #include "game/Transform.h"
+#include "resources/CacheStorage.h"
 #include "resources/resources.h"
 #include "resources/textures.h"
 

@@ -37,6 +37,10 @@ MENU_REPORTS = [
     ["Catched unknown error"],
 ]
 MANAGED_FAILURE = ["Catched exception: Some C# exception occured", r"    at src/mono/mono\.h:\d+ in operator\(\)"]
+# The exception of the game whose update fails, as the runtime describes it.
+THROWN = re.escape("System.InvalidOperationException: the e2e example component fails to update")
+THROWN_AT = r"  at Pelko\.ExampleComponent\.Update \(System\.Double deltaSeconds\) \[0x[0-9a-f]+\] " \
+            r"in tests/e2e/fixtures/ThrowingExampleComponent\.cs:(\d+) ?"
 
 # Dear ImGui's default style.
 FRAME_PADDING_Y = 3
@@ -221,18 +225,20 @@ class UserSession(PelkoTestCase):
         return read_text(image[top:bottom, x0 + 2:x1 - 2])
 
     def assert_error_window(self, report_lines):
-        """"ERROR" is up, shows the report that went to standard error and
-        the turtle is gone; returns the window's title bar."""
+        """"ERROR" is up, shows these lines of what went to standard error
+        (an empty one stands for an empty line) and the turtle is gone;
+        returns the window's title bar and the text read."""
         image, bar = self.wait_for_screen(lambda image: self.titled(image, "ERROR"), 5,
                                           "the \"ERROR\" window")
         text = self.body_text(image, bar, len(report_lines))
         expected = "\n".join(report_lines)
-        self.assertEqual(len(text.splitlines()), len(report_lines),
+        read_lines = [line for line in text.splitlines() if line.strip()]
+        self.assertEqual(len(read_lines), len([line for line in report_lines if line.strip()]),
                          f"ERROR shows {text!r}, standard error has {expected!r}")
         self.assertGreaterEqual(similarity(text, expected), 0.95,
                                 f"ERROR shows {text!r}, standard error has {expected!r}")
         self.assertIsNone(self.heading(image), "the turtle is drawn while ERROR is shown")
-        return bar
+        return bar, text
 
     def close_error_window(self, bar):
         """Closes "ERROR" with its close button; returns the turtle's step
@@ -331,7 +337,7 @@ class UserSession(PelkoTestCase):
         self.click((px0 + px1) // 2, py0 + rows[item])
         start = self.wait_for_report(report, reports_before)
         shown = self.pelko.stderr[start:start + len(report)]
-        bar_of_error = self.assert_error_window(shown)
+        bar_of_error, _ = self.assert_error_window(shown)
         if hold_seconds:
             time.sleep(hold_seconds)
             self.assertIsNotNone(self.titled(self.screen(), "ERROR"), "ERROR stays until it is closed")
@@ -366,17 +372,23 @@ class UserSession(PelkoTestCase):
     def test_a_game_whose_update_fails_shows_it_and_goes_on(self):
         window = self.open_window(os.path.join(PATHS.variants, "update_throws", "Pelko.dll"))
         start = self.wait_for_report(MANAGED_FAILURE, 0)
-        managed = "\n".join(self.pelko.stderr[:start])
-        self.assertIn("System.InvalidOperationException: the e2e example component fails to update", managed,
-                      f"the runtime prints the managed exception first\n{self.pelko.report()}")
-        bar = self.assert_error_window(self.pelko.stderr[start:start + 2])
+        # The managed exception comes first: its type and message, then its
+        # stack with the C# file and line of each frame.
+        self.assert_lines_at(self.pelko.stderr, 0, ["", "Unhandled Exception:", THROWN, THROWN_AT])
+        described = self.pelko.stderr[2:start]
+        line = re.match(THROWN_AT, described[1]).group(1)
+
+        # "ERROR" shows the engine's report, then the managed exception.
+        bar, text = self.assert_error_window(self.pelko.stderr[start:start + 2] + [""] + described)
+        self.assertIn(f"ThrowingExampleComponent.cs:{line}", text.replace(" ", ""),
+                      f"ERROR names the C# file and line\n{text}")
         time.sleep(0.5)
         self.assertTrue(self.pelko.running(), self.pelko.report())
 
         # Closing ERROR lets the game update again, which fails again.
         self.click(*close_button(bar))
         again = self.wait_for_report(MANAGED_FAILURE, start + 2)
-        self.assert_error_window(self.pelko.stderr[again:again + 2])
+        self.assert_error_window(self.pelko.stderr[again:again + 2] + [""] + described)
 
         self.session.request_close(window)
         self.assertEqual(self.pelko.wait_for_exit(10), 0, self.pelko.report())

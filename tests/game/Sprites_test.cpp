@@ -14,9 +14,9 @@
 
 #include "Engine.h"
 #include "drawTutel.h"
-#include "engine/EngineEnvironment.h"
 #include "mono/ManagedTestSupport.h"
 #include "mono/mono.h"
+#include "support/EngineHost.h"
 #include "support/ScreenPixels.h"
 #include "support/UiInput.h"
 
@@ -26,6 +26,8 @@ using pelko::game::Transform;
 using pelko::game::Vector2;
 
 pelko::Engine& engine() { return pelko::test::engine(); }
+
+const pelko::test::RegisterEngineSetup setup({.fixtures = "SpriteFixtures.dll"});
 
 constexpr SDL_Color clear_colour{35, 35, 50, 255};
 constexpr SDL_Color red{255, 0, 0, 255};
@@ -330,12 +332,6 @@ TEST_F(SpritePass, OnScreenSpritesLieBeneathTheUiAndTheSceneAndPauseWithErrors) 
 
 class SpritesFromCSharp : public SpritePass {
 protected:
-    static void SetUpTestSuite() {
-        if (engine().engine_assembly == nullptr) {
-            engine().init();
-            fixtures = engine().runtime.loadAssembly("SpriteFixtures.dll");
-        }
-    }
     void TearDown() override {
         // The engine's own destroy step, as for a game object destroyed from
         // C#: its sprite goes with it.
@@ -348,7 +344,7 @@ protected:
 
     template <typename Signature>
     static Mono::Method<Signature> probe(const char* name) {
-        return {fixtures->getClass("PelkoSpriteTests", "Probe"), name};
+        return {pelko::test::fixtures().getClass("PelkoSpriteTests", "Probe"), name};
     }
     static MonoString* managed(const std::string& text) {
         return pelko::test::newString(engine().runtime.domain, text);
@@ -366,8 +362,6 @@ protected:
         return text(probe<MonoString*(MonoObject*, MonoString*)>("SetTexture")(nullptr, object,
                                                                                name ? managed(name) : nullptr));
     }
-
-    static inline std::shared_ptr<Mono::Assembly> fixtures;
 };
 
 TEST_F(SpritesFromCSharp, AGameObjectsSpriteFollowsWhatItsComponentsDoToTheTransform) {
@@ -441,7 +435,6 @@ TEST_F(SpritesFromCSharp, ADestroyedGameObjectsSpriteIsGoneAndItsRendererRefuses
 // checked at the assignment, the image decoded when the renderer comes.
 TEST_F(SpritesFromCSharp, SpritesSetUpBeforeTheWindowOpensDrawOnceItIsThere) {
     engine().closeMainWindow();
-    pelko::test::windowClosed();
 
     MonoObject* entry = create("PelkoSpriteTests.EntryScene");
     EXPECT_EQ(text(probe<MonoString*()>("EntrySceneSaw")(nullptr)),
