@@ -22,8 +22,7 @@ namespace Pelko
             get
             {
                 string name;
-                if (!Native.GetSpriteTexture(GameObject.Index, GameObject.Id, out name))
-                    GameObject.ThrowDestroyed();
+                Require(Native.GetSpriteTexture(GameObject.Index, GameObject.Id, out name));
                 return name;
             }
             set
@@ -31,8 +30,7 @@ namespace Pelko
                 string failure;
                 if (!Native.SetSpriteTexture(GameObject.Index, GameObject.Id, value, out failure))
                 {
-                    if (failure == null)
-                        GameObject.ThrowDestroyed();
+                    Require(failure != null);
                     throw new ArgumentException(failure, nameof(value));
                 }
             }
@@ -45,15 +43,10 @@ namespace Pelko
             get
             {
                 Vector2 size;
-                if (!Native.GetSpriteSize(GameObject.Index, GameObject.Id, out size))
-                    GameObject.ThrowDestroyed();
+                Require(Native.GetSpriteSize(GameObject.Index, GameObject.Id, out size));
                 return size;
             }
-            set
-            {
-                if (!Native.SetSpriteSize(GameObject.Index, GameObject.Id, value.X, value.Y))
-                    GameObject.ThrowDestroyed();
-            }
+            set { Require(Native.SetSpriteSize(GameObject.Index, GameObject.Id, value.X, value.Y)); }
         }
 
         // Hidden sprites are not drawn; they keep their texture and size.
@@ -62,15 +55,10 @@ namespace Pelko
             get
             {
                 bool visible;
-                if (!Native.GetSpriteVisible(GameObject.Index, GameObject.Id, out visible))
-                    GameObject.ThrowDestroyed();
+                Require(Native.GetSpriteVisible(GameObject.Index, GameObject.Id, out visible));
                 return visible;
             }
-            set
-            {
-                if (!Native.SetSpriteVisible(GameObject.Index, GameObject.Id, value))
-                    GameObject.ThrowDestroyed();
-            }
+            set { Require(Native.SetSpriteVisible(GameObject.Index, GameObject.Id, value)); }
         }
 
         // Gives the game object its sprite: no texture yet, visible.
@@ -80,10 +68,17 @@ namespace Pelko
             string failure;
             if (!Native.AddSprite(GameObject.Index, GameObject.Id, out failure))
             {
-                if (failure == null)
-                    GameObject.ThrowDestroyed();
+                Require(failure != null);
                 throw new InvalidOperationException(failure);
             }
+        }
+
+        // A native call that found no live game object in the slot: it has
+        // been destroyed.
+        void Require(bool gameObjectLive)
+        {
+            if (!gameObjectLive)
+                GameObject.ThrowDestroyed();
         }
     }
 }
