@@ -85,6 +85,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
             gui::drawErrorWindow(error_message, &draw_error_window);
         } else {
             main_window.game_input.beginFrame();
+            sprites.makeWaitingTextures();
             updateGameObjects(delta_seconds);
             sprites.draw();
             if (frame_callback) (*frame_callback)(delta_seconds);

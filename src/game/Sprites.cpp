@@ -111,7 +111,7 @@ void Sprites::setSize(uint32_t slot, Vector2 size) {
 
 void Sprites::setVisible(uint32_t slot, bool visible) { changed(slot).visible = visible; }
 
-void Sprites::makeWaitingTextures() {
+void Sprites::makeTextures() {
     forEachSlot([this](uint32_t slot) {
         Sprite& sprite = sprites[slot];
         if (sprite.image == nullptr || sprite.texture != nullptr) return;
@@ -183,7 +183,7 @@ bool Sprites::gatherCalls() {
 
 void Sprites::draw() {
     if (renderer == nullptr) return;
-    if (textures_waiting) makeWaitingTextures();
+    makeWaitingTextures();
     if (order_stale) rebuildOrder();
     if (!gatherCalls()) {
         // A z_order changed: new places by the z_orders just read, and the

@@ -35,8 +35,8 @@ struct Sprite {
 
 // One sprite place per pool slot, taken once at construction like the
 // pool's own. A slot holds a sprite from add to remove; the sprites draw in
-// ascending z_order, and for equal z_order in ascending slot, so that what
-// was placed later lies on top.
+// ascending z_order, and for equal z_order in ascending slot: of two at the
+// same z_order, the one in the higher slot lies on top.
 class Sprites {
 public:
     using TextureCache = resources::CacheStorage<resources::Texture>;
@@ -72,11 +72,18 @@ public:
     void setSize(uint32_t slot, Vector2 size);
     void setVisible(uint32_t slot, bool visible);
 
+    // Makes the textures that waited for a renderer, if there is one now,
+    // and gives their sprites their sizes. The frame does this before its
+    // update pass, so that game code finds them; the draw pass does it too.
+    // A texture that fails is dropped from its sprite and its failure
+    // raised, once.
+    void makeWaitingTextures() {
+        if (textures_waiting && renderer != nullptr) makeTextures();
+    }
+
     // Draws every visible sprite with a texture on the renderer: centred on
     // its position, size times scale (a negative scale mirrors), turned by
     // rotation_degrees counter-clockwise about its centre. Allocates nothing.
-    // Textures still waiting for the renderer are made first; one that fails
-    // is dropped from its sprite and its failure raised, once.
     void draw();
 
     // How many slots hold a sprite.
@@ -117,7 +124,7 @@ private:
                 visit(word * 64 + static_cast<uint32_t>(std::countr_zero(bits)));
     }
     void takeTexture(Sprite& sprite, const resources::Texture& texture);
-    void makeWaitingTextures();
+    void makeTextures();
     void rebuildOrder();
     // Gives every sprite its place by its z_order, then slot.
     void placeInDrawOrder();

@@ -439,7 +439,7 @@ TEST_F(SpritesFromCSharp, SpritesSetUpBeforeTheWindowOpensDrawOnceItIsThere) {
     MonoObject* entry = create("PelkoSpriteTests.EntryScene");
     EXPECT_EQ(text(probe<MonoString*()>("EntrySceneSaw")(nullptr)),
               "no_such.png: can't find resource 'no_such.png'; size before the window: (0, 0); "
-              "not_an_image.txt taken");
+              "not_an_image.txt taken; ");
 
     pelko::test::ensureWindowOpen();
     ::testing::internal::CaptureStderr();
@@ -449,6 +449,8 @@ TEST_F(SpritesFromCSharp, SpritesSetUpBeforeTheWindowOpensDrawOnceItIsThere) {
     closeErrorWindow();
 
     EXPECT_EQ(describe(entry), "quadrants.png (16, 16) True");
+    EXPECT_NE(text(probe<MonoString*()>("EntrySceneSaw")(nullptr)).find("size at Start: (16, 16)"), std::string::npos)
+        << "the texture was made before the first update pass";
     expectProbes("the entry scene", {{-4, -4, red}, {4, 4, white}, {-11, 0, clear_colour}});
     EXPECT_FALSE(pelko::test::windowShown("ERROR")) << "reported once, not every frame";
 }
