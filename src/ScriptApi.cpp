@@ -17,6 +17,7 @@
 #include "Engine.h"
 #include "common/UsefulException.h"
 #include "common/describeFailure.h"
+#include "mono/toUtf8.h"
 
 namespace pelko {
 
@@ -37,38 +38,6 @@ game::GameObject* liveObject(uint32_t index, uint64_t id) {
 void storeString(MonoString** target, const std::string& text) {
     MonoString* string = mono_string_new_len(mono_domain_get(), text.data(), static_cast<uint32_t>(text.size()));
     mono_gc_wbarrier_generic_store(target, reinterpret_cast<MonoObject*>(string));
-}
-
-// The UTF-8 text of a managed string, a lone surrogate as U+FFFD.
-std::string utf8Of(MonoString* string) {
-    std::string text;
-    if (string == nullptr) return text;
-    const mono_unichar2* units = mono_string_chars(string);
-    const int32_t length = mono_string_length(string);
-    text.reserve(static_cast<size_t>(length));
-    for (int32_t i = 0; i < length; ++i) {
-        char32_t code = units[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
-            code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
-        else if (code >= 0xD800 && code <= 0xDFFF)
-            code = 0xFFFD;
-        if (code < 0x80) {
-            text += static_cast<char>(code);
-        } else if (code < 0x800) {
-            text += static_cast<char>(0xC0 | (code >> 6));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            text += static_cast<char>(0xE0 | (code >> 12));
-            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            text += static_cast<char>(0xF0 | (code >> 18));
-            text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return text;
 }
 
 // A failure's own message: the engine's text without its throw site.
@@ -144,7 +113,7 @@ int64_t getFrameCount() { return clock().frame_count; }
 
 void writeLine(MonoString* line, MonoBoolean to_standard_error) {
     try {
-        (to_standard_error ? std::cerr : std::cout) << utf8Of(line) << std::endl;
+        (to_standard_error ? std::cerr : std::cout) << Mono::toUtf8(line) << std::endl;
     } catch (...) {
         // A line that can't be written is lost, like one the terminal dropped.
     }

@@ -1,6 +1,7 @@
 using System;
 using System.Collections.Generic;
 using System.Reflection;
+using System.Runtime.CompilerServices;
 using System.Runtime.ExceptionServices;
 
 namespace Pelko
@@ -40,6 +41,7 @@ namespace Pelko
 
         public Transform Transform
         {
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
             get
             {
                 // Still there while OnDestroy runs.

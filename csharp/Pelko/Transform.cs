@@ -39,27 +39,35 @@ namespace Pelko
         // Window pixels, origin top left, y down.
         public Vector2 Position
         {
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
             get { return Live->Position; }
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
             set { Live->Position = value; }
         }
 
         // Counter-clockwise on screen.
         public double RotationDegrees
         {
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
             get { return Live->RotationDegrees; }
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
             set { Live->RotationDegrees = value; }
         }
 
         public Vector2 Scale
         {
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
             get { return Live->Scale; }
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
             set { Live->Scale = value; }
         }
 
         // Draw order among overlapping objects; higher is drawn later.
         public int ZOrder
         {
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
             get { return Live->ZOrder; }
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
             set { Live->ZOrder = value; }
         }
 

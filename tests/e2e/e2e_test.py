@@ -44,7 +44,9 @@ THROWN_AT = r"  at Pelko\.ExampleComponent\.Update \(System\.Double deltaSeconds
 
 # Dear ImGui's default style.
 FRAME_PADDING_Y = 3
+WINDOW_PADDING_X = 8
 WINDOW_PADDING_Y = 8
+ITEM_SPACING_Y = 4
 
 START_SECONDS = 20  # from starting pelko to its window, or to its end
 STEP_SECONDS = 3  # the turtle turns every 60 frames, about a second
@@ -393,6 +395,67 @@ class UserSession(PelkoTestCase):
         self.session.request_close(window)
         self.assertEqual(self.pelko.wait_for_exit(10), 0, self.pelko.report())
         self.assert_stdout(FULL_RUN)
+
+
+    def test_real_keys_and_mouse_reach_the_game_and_typing_into_the_ui_does_not(self):
+        self.open_window(os.path.join(PATHS.variants, "input_probe", "Pelko.dll"))
+        _, debug = self.wait_for_screen(lambda image: self.titled(image, "Debug Options"), 5,
+                                        "\"Debug Options\" with the focus")
+        pelko, session = self.pelko, self.session
+        x, y = self.origin[:2]
+
+        def seen(line, after):
+            return pelko.wait_for_line("stdout", re.escape(line), 5, after) + 1
+
+        # The pointer, in window pixels.
+        session.move_mouse(x + 900, y + 500)
+        after = seen("mouse 900,500", 0)
+
+        # Keys, while "Debug Options" has the focus: keyboard navigation
+        # makes the UI want every key then, and still the game gets them.
+        self.assertIsNotNone(self.titled(self.screen(), "Debug Options"), "\"Debug Options\" has the focus")
+        session.key("Right", True)
+        after = seen("pressed Right", after)
+        after = seen("down Right", after)
+        session.key("Right", False)
+        after = seen("up Right", after)
+        session.type_key("a")
+        after = seen("pressed A", after)
+
+        # A mouse button over the game.
+        session.button(True)
+        after = seen("button 0 down", after)
+        session.button(False)
+        after = seen("button 0 up", after)
+
+        # Typing into "fps_max": a click selects its text, the keys replace
+        # it, Return ends the edit. Neither the click nor the keys reach the
+        # game; the game sees the pointer move.
+        x0, _, _, y1 = debug
+        frame = y1 - debug[1]
+        field = (x0 + WINDOW_PADDING_X + 30, y1 + WINDOW_PADDING_Y + frame + ITEM_SPACING_Y + frame // 2)
+        before_typing = len(pelko.stdout)
+        self.click(*field)
+        time.sleep(0.3)
+        for name in ["9", "0", "Return"]:
+            session.type_key(name)
+            time.sleep(0.1)
+        time.sleep(1.0)
+        row = self.screen()[field[1] - frame // 2:field[1] + frame // 2 + 1, x0:x0 + 120]
+        self.assertIn("90", read_text(row, single_line=True), "the keys went into \"fps_max\"")
+        reached = [line for line in pelko.stdout[before_typing:] if not line.startswith("mouse ")]
+        self.assertEqual(reached, [], f"what the game saw of typing into \"fps_max\"\n{pelko.report()}")
+
+        # Back over the game, the keys are the game's again.
+        self.click(900, 500)
+        after = seen("button 0 down", before_typing)
+        session.type_key("9")
+        seen("pressed Num9", after)
+
+        self.session.request_close(self.window)
+        self.assertEqual(pelko.wait_for_exit(10), 0, pelko.report())
+        self.assert_stdout(FULL_RUN[:-1], then_anything=True)
+        self.assertEqual(pelko.stdout[-1], CLOSED_LINE, pelko.report())
 
 
 class FailedStartUp(PelkoTestCase):

@@ -5,32 +5,20 @@
 #include <imgui_internal.h>
 
 #include <cmath>
-#include <memory>
 
 #include "gui/MainWindow.h"
-#include "resources/resources.h"
+#include "support/MainWindowSuite.h"
 #include "support/UiInput.h"
 
 namespace {
 
 using pelko::gui::GameInput;
-using pelko::gui::MainWindow;
 
 // Over the clear background, away from every UI window.
 constexpr ImVec2 game_area{900.0f, 500.0f};
 
-class GameInputTest : public ::testing::Test {
+class GameInputTest : public pelko::test::MainWindowSuite {
 protected:
-    static void SetUpTestSuite() {
-        pelko::resources::init();
-        window = std::make_unique<MainWindow>();
-        window->open("pelko");
-        ImGui::GetIO().IniFilename = nullptr;
-    }
-    static void TearDownTestSuite() {
-        window->close();
-        window.reset();
-    }
     void SetUp() override {
         // Every test starts with the pointer over the game and nothing held.
         pelko::test::moveMouse(sdl(), game_area);
@@ -66,7 +54,7 @@ protected:
     // Whole pixels, as the window reports the pointer.
     static ImVec2 titleOfDebugOptions() {
         const ImGuiWindow* w = pelko::test::findWindow("Debug Options");
-        return {std::floor(w->Pos.x + w->Size.x * 0.5f), std::floor(w->Pos.y + w->TitleBarHeight() * 0.5f)};
+        return {std::floor(w->Pos.x + w->Size.x * 0.5f), std::floor(w->Pos.y + ImGui::GetFrameHeight() * 0.5f)};
     }
     // On the frame-rate line of "Debug Options": plain text, no item.
     static ImVec2 textOfDebugOptions() {
@@ -83,11 +71,7 @@ protected:
         pelko::test::mouseButton(sdl(), at, false);
         frames(1);
     }
-
-    static std::unique_ptr<MainWindow> window;
 };
-
-std::unique_ptr<MainWindow> GameInputTest::window;
 
 TEST_F(GameInputTest, AKeyIsDownWhileHeldAndPressedInTheFrameItWentDown) {
     key(SDL_SCANCODE_A, true);
