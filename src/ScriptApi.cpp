@@ -153,7 +153,7 @@ MonoBoolean setSpriteTexture(uint32_t index, uint64_t id, MonoString* name, Mono
         if (name == nullptr) {
             sprites->clearTexture(index);
         } else {
-            sprites->setTexture(index, utf8Of(name));
+            sprites->setTexture(index, Mono::toUtf8(name));
         }
         return true;
     } catch (...) {
