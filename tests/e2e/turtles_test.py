@@ -193,7 +193,7 @@ class TurtlesSample(unittest.TestCase):
                            f"its head, up at the start, turned toward the right: {start} to {end}")
 
         index, before = self.next_count(len(self.pelko.stdout) - 1)
-        self.session.tap("space")
+        self.session.type_key("space", 0.1)
         after = wait_until(lambda: [c for _, c in self.counts(index + 1) if c != before], 5,
                            "a count after Space")[0]
         self.assertEqual(after, before + SPAWNED_PER_PRESS, self.pelko.report())

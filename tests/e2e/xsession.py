@@ -132,21 +132,6 @@ class XSession:
             return (pointer.root_x, pointer.root_y) == (x, y)
         wait_until(arrived, 5, f"the pointer to reach ({x}, {y})")
 
-    def key(self, name, down):
-        """Presses or releases the key with the X keysym name `name` ("Right",
-        "space", "a"), as a hand on the keyboard does."""
-        keycode = self.x.keysym_to_keycode(XK.string_to_keysym(name))
-        if keycode == 0:
-            raise ValueError(f"the X server has no key {name!r}")
-        xtest.fake_input(self.x, X.KeyPress if down else X.KeyRelease, keycode)
-        self.x.sync()
-
-    def tap(self, name):
-        """A key pressed and let go, held long enough for a frame to see it."""
-        self.key(name, True)
-        time.sleep(0.1)
-        self.key(name, False)
-
     def click(self, x, y):
         self.move_mouse(x, y)
         # The UI reads hovering, pressing and releasing in separate frames,
