@@ -77,6 +77,8 @@ void Engine::destroyGameObject(uint32_t index) {
     if (!game_object_pool.isIndexUsed(index) || game_object_pool.get(index).id == game::GameObject::no_id)
         PELKO_THROW(UsefulException_, _pelko_format("can't destroy GameObject in slot %u: it holds none", 1, index));
     game_object_pool.get(index).id = game::GameObject::no_id;
+    // Not drawn again, even in the frame of this pass.
+    sprites.remove(index);
     if (update_pass_running) pending_destroys.push_back(index);
     else game_object_pool.erase(index);
 }
