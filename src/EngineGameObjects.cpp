@@ -35,7 +35,9 @@ bool Engine::tryCreateComponent(game::GameObject& object, const std::string& cla
     return static_cast<bool>(game_object_try_create_component(object.getManagedObject(), name));
 }
 
-void Engine::updateGameObjects(double delta_seconds) {
+// One loop with every per-object step inlined into it: the managed call is
+// the only call a game object costs.
+[[gnu::flatten]] void Engine::updateGameObjects(double delta_seconds) {
     for (game::GameObject& object : game_object_pool)
         game_object_invoke_update(object.getManagedObject(), delta_seconds);
 }

@@ -13,11 +13,6 @@ constexpr uint64_t all_ones = ~uint64_t{0};
 
 }  // namespace
 
-GameObject& GameObjectPool::iterator::operator*() const {
-    if (index >= pool->capacity) PELKO_THROW(UsefulException_, "can't get value of end() iterator");
-    return pool->objects[index];
-}
-
 GameObjectPool::iterator GameObjectPool::iterator::operator++(int) {
     iterator before = *this;
     ++*this;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 
+#include "common/UsefulException.h"
 #include "game/GameObject.h"
 
 namespace pelko::game {
@@ -33,19 +34,31 @@ public:
         using reference = GameObject&;
 
         iterator() = default;
-        iterator(GameObjectPool* pool, uint32_t index) : pool(pool), index(index) {}
+        iterator(GameObjectPool* pool, uint32_t index)
+            : pool(pool),
+              index(index),
+              word_index(index / 64),
+              used_flags(pool->used_flags.get()),
+              objects(pool->objects.get()) {}
 
+        // Throws at the end, or at a slot at or above the capacity.
         GameObject& operator*() const;
         GameObject* operator->() const { return &**this; }
         iterator& operator++();
         iterator operator++(int);
-        friend bool operator==(const iterator&, const iterator&) = default;
+        friend bool operator==(const iterator& a, const iterator& b) { return a.pool == b.pool && a.index == b.index; }
 
         uint32_t getIndex() const { return index; }
 
     private:
         GameObjectPool* pool = nullptr;
         uint32_t index = no_index;
+        // A step starts from what it holds itself rather than from what it
+        // would have to read again after every call in the loop's body:
+        // index / 64, and the pool's arrays (which never move).
+        uint32_t word_index = no_index / 64;
+        const uint64_t* used_flags = nullptr;
+        GameObject* objects = nullptr;
     };
 
     // `capacity` must be a positive multiple of 64.
@@ -105,10 +118,26 @@ private:
     uint32_t first_unused_index = 0;
 };
 
-// Inline: the update pass steps through the pool once per game object.
+// Inline, as are the steps below: the update pass takes one of each per game
+// object.
+inline GameObject& GameObjectPool::iterator::operator*() const {
+    if (index >= pool->capacity) [[unlikely]]
+        PELKO_THROW(UsefulException_, "can't get value of end() iterator");
+    return objects[index];
+}
+
+// getNearestUsedIndex(index + 1). The bitmap word is read afresh, so that a
+// slot placed or erased by the loop's body is seen.
 inline GameObjectPool::iterator& GameObjectPool::iterator::operator++() {
     // The end stays the end instead of wrapping round to slot 0.
-    if (index != no_index) index = pool->getNearestUsedIndex(index + 1);
+    if (index == no_index) return *this;
+    const uint64_t above = used_flags[word_index] & (~uint64_t{1} << (index % 64));
+    if (above != 0) {
+        index = slotOf(word_index, std::countr_zero(above));
+    } else {
+        index = pool->nearestFromWord<true>(word_index + 1);
+        word_index = index / 64;
+    }
     return *this;
 }
 

@@ -215,7 +215,7 @@ private:
     // nothing. A managed exception lands in `*exception`.
     Result invoke(MonoObject* target, MonoObject** exception, Args... args) const {
         auto* const thrown = reinterpret_cast<MonoException**>(exception);
-        if (static_thunk != nullptr) return static_thunk(detail::Native<Args>::in(args)..., thrown);
+        if (instance_thunk == nullptr) return static_thunk(detail::Native<Args>::in(args)..., thrown);
         // The thunk would run the method with a null `this`; a C# caller gets
         // a NullReferenceException instead, and so does this one.
         if (target == nullptr) {

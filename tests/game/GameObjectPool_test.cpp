@@ -258,7 +258,7 @@ TEST(GameObjectPool, TheEndIteratorHasNoValueAndStaysTheEnd) {
             ADD_FAILURE() << "dereferenced slot " << at.getIndex();
         } catch (const UsefulException_& failure) {
             EXPECT_EQ(failure.message, "can't get value of end() iterator");
-            EXPECT_EQ(failure.file, "src/game/GameObjectPool.cpp");
+            EXPECT_EQ(failure.file, "src/game/GameObjectPool.h");
             EXPECT_EQ(failure.function, "operator*");
         }
     }
