@@ -115,8 +115,8 @@ T valueFromMonoObject(MonoObject* value) {
 namespace detail {
 
 // How a value of the type table crosses a method's unmanaged thunk: as the
-// native value itself, except the managed bool, which is one byte wide both
-// ways (the bytes beside it in a register are not the callee's to set).
+// native value itself, except the managed bool, which is one byte both ways
+// (managed code reads and writes only the lowest byte of its register).
 template <typename T>
 struct Native {
     using Type = T;

@@ -434,6 +434,18 @@ TEST(Method, AManagedExceptionIsPrintedThenBecomesOneEngineFailure) {
     EXPECT_EQ(steps(thrower), 2);
 }
 
+TEST(Method, AValueTypesMethodRunsOnTheValueInItsBox) {
+    MonoClass* pair = fixtureClass("Pair");
+    const Mono::Method<MonoObject*(int, int)> boxed(pair, "Boxed");
+    const Mono::Method<int()> sum(pair, "Sum");
+    const Mono::Method<void()> bump(pair, "Bump");
+    MonoObject* box = boxed(nullptr, 3, 4);
+    EXPECT_EQ(sum(box), 7);
+    bump(box);
+    EXPECT_EQ(sum(box), 8);
+    EXPECT_EQ(static_cast<const int*>(mono_object_unbox(box))[0], 4);
+}
+
 TEST(Method, AStaticMethodsExceptionTakesTheSamePath) {
     MonoClass* static_echo = fixtureClass("StaticEcho");
     const Mono::Method<void()> throw_void(static_echo, "Throw");
