@@ -7,7 +7,9 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ManagedTestSupport.h"
@@ -446,63 +448,64 @@ TEST(Method, AValueTypesMethodRunsOnTheValueInItsBox) {
     EXPECT_EQ(static_cast<const int*>(mono_object_unbox(box))[0], 4);
 }
 
-TEST(Method, AStaticMethodsExceptionTakesTheSamePath) {
-    MonoClass* static_echo = fixtureClass("StaticEcho");
-    const Mono::Method<void()> throw_void(static_echo, "Throw");
-    const Mono::Method<int()> throw_int(static_echo, "ThrowInt");
-    const Mono::Method<void()> instance_throw_void(fixtureClass("Thrower"), "Throw");
-    const Mono::Method<int()> instance_throw_int(fixtureClass("Thrower"), "ThrowInt");
-    MonoObject* thrower = newObject(domain(), fixtureClass("Thrower"));
+// The failure that `action` throws, with what was written to standard error
+// meanwhile.
+struct PrintedFailure {
+    std::optional<UsefulException_> failure;
+    std::string printed;
+};
 
+template <typename Action>
+PrintedFailure printedFailureOf(Action&& action) {
     ::testing::internal::CaptureStderr();
-    const auto void_failure = failureOf([&] { throw_void(nullptr); });
-    const auto value_failure = failureOf([&] { throw_int(nullptr); });
-    const std::string printed = ::testing::internal::GetCapturedStderr();
-    ::testing::internal::CaptureStderr();
-    const auto instance_void_failure = failureOf([&] { instance_throw_void(thrower); });
-    const auto instance_value_failure = failureOf([&] { instance_throw_int(thrower); });
-    ::testing::internal::GetCapturedStderr();
-
-    ASSERT_TRUE(void_failure && value_failure && instance_void_failure && instance_value_failure);
-    EXPECT_EQ(void_failure->message, "Some C# exception occured");
-    EXPECT_EQ(value_failure->message, "Some C# exception occured");
-    // The very throw sites of the instance methods.
-    EXPECT_EQ(void_failure->line, instance_void_failure->line);
-    EXPECT_EQ(value_failure->line, instance_value_failure->line);
-    EXPECT_NE(printed.find("System.InvalidOperationException: fixture failure in a static void method"),
-              std::string::npos)
-        << printed;
-    EXPECT_NE(printed.find("fixture failure in a static int method"), std::string::npos) << printed;
+    auto failure = failureOf(std::forward<Action>(action));
+    return {std::move(failure), ::testing::internal::GetCapturedStderr()};
 }
 
-TEST(Method, AnInstanceMethodCalledOnNoObjectIsANullReference) {
-    MonoClass* untouched = fixtureClass("Untouched");
-    const Mono::Method<void()> touch(untouched, "Touch");
-    const Mono::Method<int()> touch_int(untouched, "TouchInt");
-    const Mono::Method<int()> run_count(untouched, "RunCount");
+// The lines that report a managed exception, void form and value form.
+std::pair<int, int> managedExceptionLines() {
+    MonoObject* thrower = newObject(domain(), fixtureClass("Thrower"));
     const Mono::Method<void()> throw_void(fixtureClass("Thrower"), "Throw");
     const Mono::Method<int()> throw_int(fixtureClass("Thrower"), "ThrowInt");
-    MonoObject* thrower = newObject(domain(), fixtureClass("Thrower"));
+    const auto void_failure = printedFailureOf([&] { throw_void(thrower); }).failure;
+    const auto value_failure = printedFailureOf([&] { throw_int(thrower); }).failure;
+    return {void_failure ? void_failure->line : -1, value_failure ? value_failure->line : -1};
+}
 
-    ::testing::internal::CaptureStderr();
-    const auto void_failure = failureOf([&] { touch(nullptr); });
-    const std::string void_printed = ::testing::internal::GetCapturedStderr();
-    ::testing::internal::CaptureStderr();
-    const auto value_failure = failureOf([&] { touch_int(nullptr); });
-    ::testing::internal::GetCapturedStderr();
-    ::testing::internal::CaptureStderr();
-    const auto thrown_void = failureOf([&] { throw_void(thrower); });
-    const auto thrown_value = failureOf([&] { throw_int(thrower); });
-    ::testing::internal::GetCapturedStderr();
-
-    ASSERT_TRUE(void_failure && value_failure && thrown_void && thrown_value);
-    // Reported as any managed exception is, from the same places.
-    EXPECT_EQ(void_failure->message, "Some C# exception occured");
-    EXPECT_EQ(value_failure->message, "Some C# exception occured");
-    EXPECT_EQ(void_failure->line, thrown_void->line);
-    EXPECT_EQ(value_failure->line, thrown_value->line);
-    EXPECT_NE(void_printed.find("Unhandled Exception:\nSystem.NullReferenceException"), std::string::npos)
-        << void_printed;
+// A static method's exception, and the NullReferenceException of an instance
+// method called on no object, are reported as any managed exception is.
+TEST(Method, StaticMethodsAndCallsOnNoObjectReportExceptionsFromTheSamePlaces) {
+    MonoClass* static_echo = fixtureClass("StaticEcho");
+    MonoClass* untouched = fixtureClass("Untouched");
+    const Mono::Method<void()> static_throw(static_echo, "Throw");
+    const Mono::Method<int()> static_throw_int(static_echo, "ThrowInt");
+    const Mono::Method<void()> touch(untouched, "Touch");
+    const Mono::Method<int()> touch_int(untouched, "TouchInt");
+    const auto [void_line, value_line] = managedExceptionLines();
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        int line;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"static void method", [&] { static_throw(nullptr); }, void_line,
+         "System.InvalidOperationException: fixture failure in a static void method"},
+        {"static int method", [&] { static_throw_int(nullptr); }, value_line,
+         "System.InvalidOperationException: fixture failure in a static int method"},
+        {"void method on no object", [&] { touch(nullptr); }, void_line, "System.NullReferenceException"},
+        {"int method on no object", [&] { touch_int(nullptr); }, value_line, "System.NullReferenceException"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto thrown = printedFailureOf(c.call);
+        ASSERT_TRUE(thrown.failure);
+        EXPECT_EQ(thrown.failure->message, "Some C# exception occured");
+        EXPECT_EQ(thrown.failure->line, c.line);
+        EXPECT_NE(thrown.printed.find(std::string("Unhandled Exception:\n") + c.printed), std::string::npos)
+            << thrown.printed;
+    }
+    const Mono::Method<int()> run_count(untouched, "RunCount");
     EXPECT_EQ(run_count(nullptr), 0) << "a method ran without its object";
 }
 
