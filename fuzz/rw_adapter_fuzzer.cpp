@@ -16,7 +16,7 @@
 
 #include "StreamModel.h"
 #include "resources/MemoryStream.h"
-#include "resources/textures.h"
+#include "resources/SDLStreamAdapter.h"
 
 namespace {
 

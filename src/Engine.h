@@ -10,6 +10,7 @@
 #include "mono/Assembly.h"
 #include "mono/Runtime.h"
 #include "mono/mono.h"
+#include "resources/CacheStorage.h"
 #include "resources/textures.h"
 
 namespace pelko {

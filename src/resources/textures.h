@@ -1,5 +1,8 @@
 #pragma once
 
+// Images decoded by SDL_image into textures of a renderer, and drawn with
+// rotation.
+
 #include <SDL.h>
 
 #include <cstddef>
@@ -7,18 +10,10 @@
 #include <istream>
 #include <memory>
 #include <optional>
-#include <string>
-#include <unordered_map>
-#include <utility>
 
 #include "resources/resources.h"
 
 namespace pelko::resources {
-
-// A read-only SDL_RWops over `stream` reporting `size` as its size. The
-// adapter does not own the stream, which must outlive it; SDL_RWclose frees
-// the adapter only. Null if SDL cannot allocate one.
-SDL_RWops* SDL_RWFromIStream(std::istream& stream, size_t size);
 
 // What Texture::render hands to SDL_RenderCopyExF. Empty optionals mean the
 // whole texture, the whole target and the destination's centre.
@@ -51,31 +46,6 @@ public:
     std::shared_ptr<SDL_Texture> texture;
     int32_t width = 0;
     int32_t height = 0;
-};
-
-// One T per resource name, built from the resource on first use. References
-// stay valid until the entry goes with clear() or the cache itself.
-template <typename T>
-class CacheStorage {
-public:
-    // The stored T, built from getResource(name) and `args` if absent. If
-    // building throws, nothing is stored and the next call tries again.
-    template <typename... Args>
-    T& getOrCreate(const std::string& name, Args&&... args) {
-        if (const auto found = storage.find(name); found != storage.end()) {
-            return found->second;
-        }
-        T created(getResource(name), std::forward<Args>(args)...);
-        return storage.emplace(name, std::move(created)).first->second;
-    }
-
-    // Releases every entry. Textures must go before their renderer does.
-    void clear() { storage.clear(); }
-
-    size_t size() const { return storage.size(); }
-
-private:
-    std::unordered_map<std::string, T> storage;
 };
 
 }  // namespace pelko::resources

@@ -13,33 +13,27 @@
 #include "CountingAllocator.h"
 #include "Engine.h"
 #include "drawTutel.h"
-#include "resources/resources.h"
+#include "support/EngineHost.h"
 #include "support/UiInput.h"
 
 namespace {
 
 constexpr int game_objects = 1024;
 
-// The one Engine of this binary: the managed runtime starts once per process.
-std::unique_ptr<pelko::Engine> the_engine;
+// Dear ImGui's allocations are counted from its first one on, and game
+// objects as a game has them: each with a component to update.
+const pelko::test::RegisterEngineSetup setup({
+    .constructed = [](pelko::Engine&) { alloc_test::installImGuiAllocator(); },
+    .ready =
+        [](pelko::Engine& engine) {
+            for (int i = 0; i < game_objects; ++i) {
+                pelko::game::GameObject& object = engine.createGameObject();
+                ASSERT_TRUE(engine.tryCreateComponent(object, "Pelko.ExampleComponent"));
+            }
+        },
+});
 
-class EngineWithGameObjects : public ::testing::Environment {
-public:
-    void SetUp() override {
-        alloc_test::installImGuiAllocator();
-        pelko::resources::init();
-        the_engine = std::make_unique<pelko::Engine>();
-        the_engine->init();
-        // Game objects as a game has them: each with a component to update.
-        for (int i = 0; i < game_objects; ++i) {
-            pelko::game::GameObject& object = the_engine->createGameObject();
-            ASSERT_TRUE(the_engine->tryCreateComponent(object, "Pelko.ExampleComponent"));
-        }
-    }
-    void TearDown() override { the_engine.reset(); }
-};
-
-pelko::Engine& engine() { return *the_engine; }
+using pelko::test::engine;
 
 // Allocations of a stretch of work, with the call stacks of the first ones.
 struct Counted {
@@ -140,9 +134,8 @@ TEST(FrameLoop, AllocatesNothingPerFrameAfterWarmUp) {
     constexpr int warm_up_frames = 120;
     constexpr int frames = 600;
 
-    engine().openMainWindow("pelko");
     // Nothing from earlier runs, and no settings file written mid-run.
-    ImGui::GetIO().IniFilename = nullptr;
+    pelko::test::ensureWindowOpen();
     // Short frames, so that the run is quick and the cap still sleeps.
     engine().main_window.fps_max = 240;
 
@@ -173,9 +166,3 @@ TEST(FrameLoop, AllocatesNothingPerFrameAfterWarmUp) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new EngineWithGameObjects());
-    return RUN_ALL_TESTS();
-}

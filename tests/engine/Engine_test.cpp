@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Engine.h"
-#include "EngineEnvironment.h"
+#include "support/EngineHost.h"
 #include "support/UiInput.h"
 
 namespace {
@@ -203,7 +203,6 @@ TEST_F(EngineFrames, AQuitEndsTheLoopBeforeAnyFrameAndClosesTheWindow) {
     EXPECT_FALSE(engine().loop_running);
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO));
     EXPECT_EQ(nullptr, ImGui::GetCurrentContext());
-    pelko::test::windowClosed();
 }
 
 TEST_F(EngineFrames, StartingTheLoopFromInsideAFrameIsAbsorbed) {
@@ -220,7 +219,6 @@ TEST_F(EngineFrames, StartingTheLoopFromInsideAFrameIsAbsorbed) {
     EXPECT_TRUE(error_output.starts_with("Catched exception: loop is running already\n    at src/Engine.cpp:"))
         << error_output;
     EXPECT_TRUE(error_output.ends_with(" in startLoop\n")) << error_output;
-    pelko::test::windowClosed();
     engine().frame_callback.reset();
     // The error shown by the nested start stays until it is closed.
     pelko::test::ensureWindowOpen();

@@ -1,41 +1,20 @@
 #include "EngineEnvironment.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
 namespace pelko::test {
 
 namespace {
 
-std::unique_ptr<Engine> the_engine;
-std::shared_ptr<Mono::Assembly> the_fixtures;
-std::string start_output;
 uint64_t initial_next_object_id = ~uint64_t{0};
 
-class EngineEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ::testing::internal::CaptureStdout();
-        the_engine = std::make_unique<Engine>();
-        initial_next_object_id = the_engine->next_object_id;
-        the_engine->init();
-        start_output = ::testing::internal::GetCapturedStdout();
-        the_fixtures = the_engine->runtime.loadAssembly("GameFixtures.dll");
-    }
-    void TearDown() override { the_engine.reset(); }
-};
-
-// gtest owns the environment it is given.
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
+const RegisterEngineSetup setup({
+    .constructed = [](Engine& engine) { initial_next_object_id = engine.next_object_id; },
+    .fixtures = "GameFixtures.dll",
+});
 
 }  // namespace
 
-Engine& engine() { return *the_engine; }
-const std::string& startOutput() { return start_output; }
 uint64_t initialNextObjectId() { return initial_next_object_id; }
-MonoClass* fixtureClass(const std::string& name) { return the_fixtures->getClass("PelkoTests", name); }
-MonoClass* pelkoClass(const std::string& name) { return the_engine->engine_assembly->getClass("Pelko", name); }
+MonoClass* fixtureClass(const std::string& name) { return fixtures().getClass("PelkoTests", name); }
+MonoClass* pelkoClass(const std::string& name) { return engine().engine_assembly->getClass("Pelko", name); }
 
 }  // namespace pelko::test

@@ -2,16 +2,15 @@
 
 #include <mono/metadata/object.h>
 
+#include <cstdint>
 #include <string>
 
-#include "Engine.h"
+#include "support/EngineHost.h"
 
-// The process's one Engine, initialised, with the test components loaded.
+// The engine's game object tests: the binary's one Engine, initialised, with
+// the test components of GameFixtures.dll loaded.
 namespace pelko::test {
 
-Engine& engine();
-// What constructing and initialising the Engine wrote to standard output.
-const std::string& startOutput();
 // next_object_id of the Engine as constructed.
 uint64_t initialNextObjectId();
 MonoClass* fixtureClass(const std::string& name);

@@ -1,18 +1,16 @@
-// Textures in a real renderer, the stream adapter SDL_image reads through,
-// and the cache of textures by name.
+// Textures in a real renderer, and the cache of textures by name.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <string>
-#include <vector>
 
 #include "common/SDLException.h"
 #include "common/UsefulException.h"
 #include "registry_support.h"
+#include "resources/CacheStorage.h"
 #include "resources/MemoryStream.h"
 #include "resources/textures.h"
 #include "sprite_pixels.h"
@@ -21,100 +19,6 @@ namespace pelko::resources {
 namespace {
 
 using std::numbers::pi;
-
-// --- the SDL_RWops adapter ------------------------------------------------
-
-const char sixteen[] = "0123456789ABCDEF";
-
-class Adapter : public ::testing::Test {
-protected:
-    void SetUp() override {
-        rw = SDL_RWFromIStream(stream, 16);
-        ASSERT_NE(rw, nullptr);
-    }
-    void TearDown() override {
-        if (rw != nullptr) SDL_RWclose(rw);
-    }
-    size_t read(size_t size, size_t count) { return rw->read(rw, buffer, size, count); }
-    Sint64 seek(Sint64 offset, int whence) { return rw->seek(rw, offset, whence); }
-
-    MemoryStreamRead stream{sixteen, 16};
-    SDL_RWops* rw = nullptr;
-    char buffer[64] = {};
-};
-
-TEST_F(Adapter, IsAReadOnlyViewOfTheStream) {
-    EXPECT_EQ(rw->type, static_cast<Uint32>(SDL_RWOPS_UNKNOWN));
-    EXPECT_EQ(rw->write, nullptr);
-    EXPECT_EQ(rw->hidden.unknown.data1, static_cast<std::istream*>(&stream));
-    EXPECT_EQ(SDL_RWsize(rw), 16);
-    EXPECT_EQ(SDL_RWtell(rw), 0);
-}
-
-TEST_F(Adapter, ReadsWholeObjectsOnly) {
-    const struct {
-        Sint64 from;
-        size_t size;
-        size_t count;
-        size_t objects;
-        std::string bytes;
-    } cases[] = {
-        {10, 4, 10, 1, "ABCDEF"},  // 6 bytes left: one whole object of 4
-        {0, 1, 16, 16, "0123456789ABCDEF"},
-        {0, 16, 1, 1, "0123456789ABCDEF"},
-        {0, 3, 6, 5, "0123456789ABCDEF"},
-        {15, 2, 1, 0, "F"},
-        {4, 2, 3, 3, "456789"},
-        {0, 0, 5, std::numeric_limits<size_t>::max(), ""},  // size 0 is refused
-    };
-    for (const auto& c : cases) {
-        stream.clear();
-        ASSERT_EQ(seek(c.from, RW_SEEK_SET), c.from);
-        std::fill(std::begin(buffer), std::end(buffer), '\0');
-        EXPECT_EQ(read(c.size, c.count), c.objects) << "from " << c.from << ", " << c.count << " x " << c.size;
-        EXPECT_EQ(std::string(buffer), c.bytes) << "from " << c.from << ", " << c.count << " x " << c.size;
-    }
-}
-
-TEST_F(Adapter, AfterReadingPastTheEndReadsGiveNothingUntilASeek) {
-    EXPECT_EQ(read(4, 10), 4u);
-    EXPECT_TRUE(stream.eof());
-    EXPECT_EQ(read(1, 1), 0u);
-    EXPECT_EQ(read(1, 1), 0u);
-    EXPECT_EQ(SDL_RWtell(rw), 16) << "a seek starts afresh";
-    EXPECT_EQ(seek(-3, RW_SEEK_CUR), 13);
-    EXPECT_EQ(read(1, 10), 3u);
-    EXPECT_EQ(std::string(buffer, 3), "DEF");
-    EXPECT_EQ(seek(0, RW_SEEK_SET), 0);
-    EXPECT_EQ(read(2, 1), 1u);
-    EXPECT_EQ(std::string(buffer, 2), "01");
-    EXPECT_EQ(SDL_RWsize(rw), 16) << "the size is what was given";
-}
-
-TEST_F(Adapter, SeeksFromEachOrigin) {
-    EXPECT_EQ(seek(5, RW_SEEK_SET), 5);
-    EXPECT_EQ(seek(3, RW_SEEK_CUR), 8);
-    EXPECT_EQ(seek(-2, RW_SEEK_END), 14);
-    EXPECT_EQ(seek(0, RW_SEEK_END), 16);
-    EXPECT_EQ(seek(8, RW_SEEK_SET), 8);
-
-    EXPECT_EQ(seek(3, 42), 8) << "an unknown origin reports the position";
-    EXPECT_EQ(seek(-100, -1), 8);
-    EXPECT_EQ(read(1, 1), 1u);
-    EXPECT_EQ(buffer[0], '8') << "and moves nothing";
-
-    EXPECT_EQ(seek(17, RW_SEEK_SET), -1) << "past the end";
-    EXPECT_EQ(seek(-1, RW_SEEK_SET), -1) << "before the start";
-    EXPECT_EQ(seek(0, RW_SEEK_CUR), 9) << "a failed seek moves nothing and fails only itself";
-}
-
-TEST_F(Adapter, ReportsTheSizeGivenAtCreationAndClosesWithoutTheStream) {
-    SDL_RWops* other = SDL_RWFromIStream(stream, 1234);
-    ASSERT_NE(other, nullptr);
-    EXPECT_EQ(SDL_RWsize(other), 1234);
-    EXPECT_EQ(SDL_RWclose(other), 0);
-    EXPECT_EQ(stream.get(), '0') << "closing the adapter leaves the stream alone";
-}
 
 // --- the angle ---------------------------------------------------------------
 
@@ -396,30 +300,6 @@ TEST_F(Renderer, TheCacheBuildsATextureOncePerName) {
     EXPECT_EQ(cache.size(), 1u);
     cache.clear();
     EXPECT_EQ(cache.size(), 0u);
-}
-
-// Counts how often the cache builds one, and what it was built from.
-struct Probe {
-    Probe(const Resource& resource, int& builds) : name(resource.name), first_byte(resource.openStream()->get()) {
-        ++builds;
-    }
-    std::string name;
-    int first_byte;
-};
-
-TEST(Cache, OpensTheResourceOnlyOnTheFirstCall) {
-    test::initRegistryOnce();
-    CacheStorage<Probe> cache;
-    int builds = 0;
-    for (int i = 0; i < 3; ++i) {
-        const Probe& probe = cache.getOrCreate("tutel.png", builds);
-        EXPECT_EQ(probe.name, "tutel.png");
-        EXPECT_EQ(probe.first_byte, 0x89);
-    }
-    EXPECT_EQ(builds, 1);
-    cache.getOrCreate("fonts/DroidSans.ttf", builds);
-    EXPECT_EQ(builds, 2);
-    EXPECT_EQ(cache.size(), 2u);
 }
 
 TEST_F(Renderer, ANonImageRaisesCachesNothingAndIsTriedAgain) {

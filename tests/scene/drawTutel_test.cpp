@@ -11,10 +11,10 @@
 #include <string>
 
 #include "Engine.h"
-#include "EngineEnvironment.h"
 #include "drawTutel.h"
 #include "resources/resources.h"
 #include "resources/sprite_pixels.h"
+#include "support/EngineHost.h"
 #include "support/UiInput.h"
 
 namespace {
@@ -186,7 +186,6 @@ TEST_F(Scene, ClosingTheWindowReleasesTheTexturesBeforeTheRenderer) {
     ASSERT_EQ(engine().textures.size(), 1u);
     pelko::test::pushQuit();
     engine().startLoop();
-    pelko::test::windowClosed();
     EXPECT_EQ(engine().textures.size(), 0u);
 }
 

@@ -7,68 +7,32 @@
 
 #include "Footprint.h"
 #include "drawTutel.h"
-#include "resources/resources.h"
-#include "support/EngineFrames.h"
 
 namespace pelko::storms {
 
 namespace {
 
-std::unique_ptr<Engine> the_engine;
-std::shared_ptr<Mono::Assembly> the_fixtures;
 game::GameObject* example_object = nullptr;
-bool window_open = false;
 
-class StormEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        resources::init();
-        the_engine = std::make_unique<Engine>();
-        installGcHandleCounter();
-        the_engine->init();
-        the_fixtures = the_engine->runtime.loadAssembly("StormFixtures.dll");
+const test::RegisterEngineSetup setup({
+    .constructed = [](Engine&) { installGcHandleCounter(); },
+    .fixtures = "StormFixtures.dll",
+    .ready =
+        [](Engine& engine) {
+            // As pelko's main does: the example object, then the scene.
+            example_object = &engine.createGameObject();
+            ASSERT_TRUE(engine.tryCreateComponent(*example_object, "Pelko.ExampleComponent"));
+            game::GameObject& failing = engine.createGameObject();
+            ASSERT_TRUE(engine.tryCreateComponent(failing, "PelkoStorms.ThrowEveryUpdate"));
+            engine.frame_callback =
+                std::make_shared<std::function<void(double)>>([&engine](double) { drawTutel(engine); });
+        },
+    .vsync = false,
+});
 
-        // As pelko's main does: the example object, then the scene.
-        example_object = &the_engine->createGameObject();
-        ASSERT_TRUE(the_engine->tryCreateComponent(*example_object, "Pelko.ExampleComponent"));
-        game::GameObject& failing = the_engine->createGameObject();
-        ASSERT_TRUE(the_engine->tryCreateComponent(failing, "PelkoStorms.ThrowEveryUpdate"));
-        Engine& engine = *the_engine;
-        the_engine->frame_callback =
-            std::make_shared<std::function<void(double)>>([&engine](double) { drawTutel(engine); });
-    }
-    void TearDown() override {
-        if (window_open) {
-            the_engine->closeMainWindow();
-        }
-        window_open = false;
-        example_object = nullptr;
-        the_fixtures.reset();
-        the_engine.reset();
-    }
-};
-
-MonoClass* stormClass() { return the_fixtures->getClass("PelkoStorms", "Storm"); }
+MonoClass* stormClass() { return test::fixtures().getClass("PelkoStorms", "Storm"); }
 
 }  // namespace
-
-Engine& engine() { return *the_engine; }
-
-void ensureWindowOpen() {
-    if (window_open) return;
-    the_engine->main_window = gui::MainWindow{};
-    the_engine->openMainWindow("pelko");
-    SDL_RenderSetVSync(the_engine->main_window.sdl_renderer, 0);
-    // Window placement from earlier runs must not change what is clicked.
-    ImGui::GetIO().IniFilename = nullptr;
-    window_open = true;
-}
-
-void windowClosed() { window_open = false; }
-
-void frames(int count) { test::runFrames(*the_engine, count); }
-
-void click(ImVec2 at) { test::clickAt(*the_engine, at); }
 
 void setThrowing(bool enabled) {
     static const Mono::Method<void(Mono::Bool)> set(stormClass(), "SetThrowing");
@@ -86,9 +50,3 @@ unsigned long long exampleFrames() {
 }
 
 }  // namespace pelko::storms
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new pelko::storms::StormEnvironment());
-    return RUN_ALL_TESTS();
-}

@@ -22,8 +22,8 @@
 
 namespace {
 
-using pelko::storms::engine;
-using pelko::storms::frames;
+using pelko::test::engine;
+using pelko::test::frames;
 using pelko::storms::Footprint;
 
 // Growth allowed across a storm. Every figure is taken after a warm-up round
@@ -42,7 +42,7 @@ size_t occurrences(std::string_view text, std::string_view what) {
 class Storm : public ::testing::Test {
 protected:
     void SetUp() override {
-        pelko::storms::ensureWindowOpen();
+        pelko::test::ensureWindowOpen();
         frames(2);
         ASSERT_FALSE(pelko::test::windowShown("ERROR")) << "an earlier storm left the error window open";
     }
@@ -53,7 +53,7 @@ protected:
     }
 
     static void closeErrorWindow() {
-        pelko::storms::click(pelko::test::closeButtonOf("ERROR"));
+        pelko::test::click(pelko::test::closeButtonOf("ERROR"));
         frames(1);
     }
 
@@ -73,10 +73,10 @@ protected:
 
 // Chooses item `row` of the main menu bar's "test" menu with the mouse.
 void chooseTestItem(int row) {
-    pelko::storms::click(pelko::test::mainMenu("test"));
+    pelko::test::click(pelko::test::mainMenu("test"));
     frames(1);  // the menu lays itself out before it is shown
     ASSERT_TRUE(pelko::test::windowShown("##Menu_00"));
-    pelko::storms::click(pelko::test::menuItem(row));
+    pelko::test::click(pelko::test::menuItem(row));
 }
 
 TEST_F(Storm, EachTestItemChosenAThousandTimesInARow) {
@@ -133,7 +133,7 @@ TEST_F(Storm, AManagedUpdateFailingEveryFrameWithTheErrorClosedEachTime) {
             frames(1);  // fails
             frames(1);  // shows "ERROR"
             ASSERT_TRUE(pelko::test::windowShown("ERROR")) << "cycle " << i;
-            pelko::storms::click(pelko::test::closeButtonOf("ERROR"));
+            pelko::test::click(pelko::test::closeButtonOf("ERROR"));
         }
         const std::string reports = testing::internal::GetCapturedStderr();
         EXPECT_EQ(occurrences(reports, "Catched exception: Some C# exception occured\n"), static_cast<size_t>(times));
@@ -164,7 +164,7 @@ TEST_F(Storm, AManagedUpdateFailingEveryFrameWithTheErrorClosedEachTime) {
 
 // Types `value` into the fps_max field of "Debug Options" and confirms it.
 void typeFpsMax(const std::string& value) {
-    pelko::storms::click(pelko::test::widgetRow("Debug Options", 1, 0.2f));
+    pelko::test::click(pelko::test::widgetRow("Debug Options", 1, 0.2f));
     SDL_Window* window = engine().main_window.sdl_window;
     pelko::test::key(window, SDLK_a, SDL_SCANCODE_A, true, KMOD_LCTRL);
     pelko::test::key(window, SDLK_a, SDL_SCANCODE_A, false);
@@ -197,25 +197,24 @@ TEST_F(Storm, FpsMaxAtItsEdgesRunsTheLoop) {
         // A frame that fails never reaches the callback; this ends such a run.
         const pelko::test::QuitAfter guard(60000);
         engine().startLoop();
-        pelko::storms::windowClosed();
         engine().frame_callback =
             std::make_shared<std::function<void(double)>>([](double) { drawTutel(engine()); });
         return seen;
     };
 
     runLoop(30);
-    pelko::storms::ensureWindowOpen();
+    pelko::test::ensureWindowOpen();
     frames(2);
     const Footprint before = pelko::storms::measureFootprint();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        pelko::storms::ensureWindowOpen();
+        pelko::test::ensureWindowOpen();
         frames(2);
         typeFpsMax(c.typed);
         ASSERT_EQ(engine().main_window.fps_max, c.fps_max);
         EXPECT_EQ(runLoop(c.frames), c.frames) << "the loop ended early (a failed frame shows the error window)";
     }
-    pelko::storms::ensureWindowOpen();
+    pelko::test::ensureWindowOpen();
     frames(2);
     EXPECT_FALSE(pelko::test::windowShown("ERROR"));
     engine().main_window.fps_max = 60;
