@@ -129,8 +129,13 @@ inline GameObject& GameObjectPool::iterator::operator*() const {
 // getNearestUsedIndex(index + 1). The bitmap word is read afresh, so that a
 // slot placed or erased by the loop's body is seen.
 inline GameObjectPool::iterator& GameObjectPool::iterator::operator++() {
-    // The end stays the end instead of wrapping round to slot 0.
+    // The end stays the end instead of wrapping round to slot 0, and a slot
+    // past the last one steps to the end.
     if (index == no_index) return *this;
+    if (index >= pool->capacity) [[unlikely]] {
+        index = no_index;
+        return *this;
+    }
     const uint64_t above = used_flags[word_index] & (~uint64_t{1} << (index % 64));
     if (above != 0) {
         index = slotOf(word_index, std::countr_zero(above));

@@ -264,6 +264,8 @@ TEST(GameObjectPool, TheEndIteratorHasNoValueAndStaysTheEnd) {
     }
     ++end;
     EXPECT_EQ(end, pool->end());
+    GameObjectPool::iterator past_the_last(pool.get(), engine_capacity);
+    EXPECT_EQ(++past_the_last, pool->end());
 
     auto at = pool->begin();
     EXPECT_EQ((at++).getIndex(), 4u);
