@@ -1,17 +1,43 @@
-# C# assemblies compiled with Debian's mcs into the run directory.
+# C# assemblies compiled with Debian's mcs into the run directory, each with
+# its debug symbols beside it (<file.dll>.mdb), so that managed stack traces
+# name the C# file and line.
 find_program(PELKO_MCS mcs REQUIRED)
 
-# pelko_add_assembly(<target> OUTPUT <file.dll> SOURCES <.cs...> [REFERENCES <dll...>])
+# pelko_add_assembly(<target> OUTPUT <file.dll> [UNSAFE] SOURCES <.cs...> [REFERENCES <dll...>])
+# UNSAFE allows unsafe code (pointers into native memory).
 function(pelko_add_assembly target)
-    cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES;REFERENCES" ${ARGN})
-    # OUTPUT may name a folder below the run directory (variants/x/Pelko.dll).
-    set(out ${PELKO_RUN_DIR}/${ARG_OUTPUT})
+    cmake_parse_arguments(ARG "UNSAFE" "OUTPUT" "SOURCES;REFERENCES" ${ARGN})
+    # OUTPUT is relative to the run directory (variants/x/Pelko.dll), or a
+    # full path for another run directory.
+    if(IS_ABSOLUTE ${ARG_OUTPUT})
+        set(out ${ARG_OUTPUT})
+    else()
+        set(out ${PELKO_RUN_DIR}/${ARG_OUTPUT})
+    endif()
     get_filename_component(out_dir ${out} DIRECTORY)
     set(sources)
+    # Stack traces name the sources inside the project by their path from
+    # its root (csharp/Pelko/GameObject.cs), as native throw sites do: one
+    # mapping per top-level folder the sources come from.
+    set(path_maps)
     foreach(source IN LISTS ARG_SOURCES)
         get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
         list(APPEND sources ${source})
+        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+        if(NOT relative MATCHES "^\\.\\./")
+            string(REGEX REPLACE "/.*" "" top ${relative})
+            list(APPEND path_maps "${PROJECT_SOURCE_DIR}/${top}=${top}")
+        endif()
     endforeach()
+    list(REMOVE_DUPLICATES path_maps)
+    set(flags -nologo -warnaserror+ -target:library -optimize+ -debug+)
+    if(path_maps)
+        list(JOIN path_maps "," path_map)
+        list(APPEND flags -pathmap:${path_map})
+    endif()
+    if(ARG_UNSAFE)
+        list(APPEND flags -unsafe+)
+    endif()
     set(references)
     set(depends ${sources})
     foreach(reference IN LISTS ARG_REFERENCES)
@@ -23,8 +49,9 @@ function(pelko_add_assembly target)
     endforeach()
     add_custom_command(
         OUTPUT ${out}
+        BYPRODUCTS ${out}.mdb
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
-        COMMAND ${PELKO_MCS} -nologo -warnaserror+ -target:library -optimize+ -out:${out} ${references} ${sources}
+        COMMAND ${PELKO_MCS} ${flags} -out:${out} ${references} ${sources}
         DEPENDS ${depends}
         COMMENT "Compiling C# assembly ${ARG_OUTPUT}"
         VERBATIM)

@@ -10,6 +10,7 @@
 #include "common/describeFailure.h"
 #include "common/time.h"
 #include "gui/ErrorWindow.h"
+#include "mono/ManagedException.h"
 
 namespace pelko {
 
@@ -31,13 +32,17 @@ void abandonUiFrame() {
 
 }  // namespace
 
-Engine::Engine() {}
+Engine::Engine() { pending_destroys.reserve(game_object_pool.getCapacity()); }
 
-void Engine::openMainWindow(const std::string& title) { main_window.open(title); }
+void Engine::openMainWindow(const std::string& title) {
+    main_window.open(title);
+    sprites.useRenderer(main_window.sdl_renderer);
+}
 
 void Engine::closeMainWindow() {
     // A texture must not outlive the renderer it was made on, and close()
     // destroys the renderer.
+    sprites.useRenderer(nullptr);
     textures.clear();
     main_window.close();
 }
@@ -79,7 +84,10 @@ void Engine::tryDrawFrame(double delta_seconds) {
         if (draw_error_window) {
             gui::drawErrorWindow(error_message, &draw_error_window);
         } else {
+            main_window.game_input.beginFrame();
+            sprites.makeWaitingTextures();
             updateGameObjects(delta_seconds);
+            sprites.draw();
             if (frame_callback) (*frame_callback)(delta_seconds);
         }
         main_window.endFrame();
@@ -87,6 +95,9 @@ void Engine::tryDrawFrame(double delta_seconds) {
         error_message = describeCurrentFailure();
         draw_error_window = true;
         std::cerr << error_message << std::endl;
+        // "ERROR" shows the managed exception as well, which standard error
+        // has just above the report.
+        error_message += Mono::describeCurrentManagedException();
         abandonUiFrame();
     }
 }

@@ -4,8 +4,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ScriptApi.h"
+#include "game/GameClock.h"
 #include "game/GameObjectPool.h"
+#include "game/Sprites.h"
 #include "gui/MainWindow.h"
 #include "mono/Assembly.h"
 #include "mono/Runtime.h"
@@ -38,8 +42,15 @@ public:
     // full class name; false when it can't.
     bool tryCreateComponent(game::GameObject& object, const std::string& class_name);
     // Every game object's managed update, in slot order; the first failure
-    // ends the pass.
+    // ends the pass. Game objects created or destroyed during the pass are
+    // not updated in it, and the destroyed ones leave their slots when it
+    // ends, however it ends. Each pass is one frame of the game's clock.
     void updateGameObjects(double delta_seconds);
+    // Takes the game object in slot `index` out of the game: no update
+    // reaches it from now on, and its slot is erased (its GC handle freed)
+    // at the end of the update pass in progress, or at once outside one. The
+    // managed Destroy calls this after its components' OnDestroy.
+    void destroyGameObject(uint32_t index);
 
     bool loop_running = false;
     game::GameObjectPool game_object_pool{65536};
@@ -55,6 +66,18 @@ public:
     std::shared_ptr<Mono::Assembly> engine_assembly;
     // Textures by resource name; emptied before the window's renderer goes.
     resources::CacheStorage<resources::Texture> textures;
+    // The game objects' sprites, drawn after the update pass and before the
+    // frame callback.
+    game::Sprites sprites{game_object_pool, textures};
+    // Slots of the game objects destroyed during the update pass in
+    // progress. Room for every slot is taken up front: a slot is destroyed
+    // at most once per pass, so the frame loop never allocates here.
+    std::vector<uint32_t> pending_destroys;
+    bool update_pass_running = false;
+    // Advanced by every update pass.
+    game::GameClock game_clock;
+    // The native functions of managed code act on this Engine while it lives.
+    ScriptApi script_api{*this};
 };
 
 }  // namespace pelko

@@ -3,8 +3,34 @@
 
 #include "Engine.h"
 #include "common/UsefulException.h"
+#include "common/pelko_format.h"
 
 namespace pelko {
+
+namespace {
+
+// Marks an update pass as running while it lives, and then erases the slots
+// that were destroyed during it, also when an update failed.
+class UpdatePass {
+public:
+    explicit UpdatePass(Engine& engine) : engine(engine), outermost(!engine.update_pass_running) {
+        engine.update_pass_running = true;
+    }
+    ~UpdatePass() {
+        if (!outermost) return;
+        engine.update_pass_running = false;
+        for (const uint32_t index : engine.pending_destroys) engine.game_object_pool.erase(index);
+        engine.pending_destroys.clear();
+    }
+    UpdatePass(const UpdatePass&) = delete;
+    UpdatePass& operator=(const UpdatePass&) = delete;
+
+private:
+    Engine& engine;
+    const bool outermost;
+};
+
+}  // namespace
 
 void Engine::init() {
     engine_assembly = runtime.loadAssembly("Pelko.dll");
@@ -25,6 +51,7 @@ game::GameObject& Engine::createGameObject() {
     const uint32_t index = game_object_pool.emplace(std::move(fresh));
     const uint64_t id = next_object_id++;
     game::GameObject& object = game_object_pool.get(index);
+    object.id = id;
     game_object_ctor(object.getManagedObject(), id, index);
     return object;
 }
@@ -38,8 +65,24 @@ bool Engine::tryCreateComponent(game::GameObject& object, const std::string& cla
 // One loop with every per-object step inlined into it: the managed call is
 // the only call a game object costs.
 [[gnu::flatten]] void Engine::updateGameObjects(double delta_seconds) {
+    // Game objects made during this pass get ids from here on, and a
+    // destroyed one has no id (the highest value): one comparison leaves
+    // both out of this pass.
+    const uint64_t first_new_id = next_object_id;
+    game_clock.advance(delta_seconds);
+    const UpdatePass pass(*this);
     for (game::GameObject& object : game_object_pool)
-        game_object_invoke_update(object.getManagedObject(), delta_seconds);
+        if (object.id < first_new_id) game_object_invoke_update(object.getManagedObject(), delta_seconds);
+}
+
+void Engine::destroyGameObject(uint32_t index) {
+    if (!game_object_pool.isIndexUsed(index) || game_object_pool.get(index).id == game::GameObject::no_id)
+        PELKO_THROW(UsefulException_, _pelko_format("can't destroy GameObject in slot %u: it holds none", 1, index));
+    game_object_pool.get(index).id = game::GameObject::no_id;
+    // Not drawn again, even in the frame of this pass.
+    sprites.remove(index);
+    if (update_pass_running) pending_destroys.push_back(index);
+    else game_object_pool.erase(index);
 }
 
 }  // namespace pelko

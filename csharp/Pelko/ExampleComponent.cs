@@ -8,7 +8,7 @@ namespace Pelko
 
         public ulong FrameCount { get; private set; }
 
-        protected internal override void Update(double deltaSeconds)
+        public override void Update(double deltaSeconds)
         {
             ElapsedSeconds += deltaSeconds;
             FrameCount++;

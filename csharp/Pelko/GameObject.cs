@@ -1,31 +1,69 @@
 using System;
 using System.Collections.Generic;
 using System.Reflection;
+using System.Runtime.CompilerServices;
 using System.Runtime.ExceptionServices;
 
 namespace Pelko
 {
-    // The managed half of a game object. The engine creates it, runs its
-    // constructor with the object's id and pool slot, attaches components by
-    // class name and calls InvokeUpdate once per frame.
-    public class GameObject
+    // A thing in the game: a Transform and the components that give it its
+    // behaviour. The engine holds every game object in a slot of its own and
+    // updates them all once per frame; GameObject.Create makes one, Destroy
+    // takes it out of the game.
+    public sealed class GameObject
     {
         readonly List<Component> components = new List<Component>();
+        readonly Transform transform;
+        // Set when Destroy begins.
+        bool destroyed;
 
-        public GameObject(ulong id, uint index)
+        // Run by the engine only, once it has given the object its slot.
+        GameObject(ulong id, uint index)
         {
             Id = id;
             Index = index;
+            IntPtr slotId;
+            IntPtr native = Native.BindSlot(this, index, id, out slotId);
+            if (native == IntPtr.Zero)
+                throw new InvalidOperationException("Game objects are made with GameObject.Create().");
+            transform = new Transform(this, native, slotId);
         }
 
         // Unique for the whole run; ids are never reused.
         public ulong Id { get; }
 
-        // The engine's pool slot of this object.
+        // The engine's pool slot of this object. Once the object is destroyed
+        // the slot goes to a later one.
         public uint Index { get; }
 
         // In the order they were attached, which is the order they update in.
         public IReadOnlyList<Component> Components => components;
+
+        public Transform Transform
+        {
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
+            get
+            {
+                // Still there while OnDestroy runs.
+                if (transform.IsStale)
+                    ThrowDestroyed();
+                return transform;
+            }
+        }
+
+        // True from the moment Destroy is called.
+        public bool IsDestroyed => destroyed || transform.IsStale;
+
+        // A new game object, first updated in the update pass after this one.
+        // InvalidOperationException when the engine has no room for it.
+        public static GameObject Create()
+        {
+            string failure;
+            GameObject created = Native.CreateGameObject(out failure);
+            if (created == null)
+                throw new InvalidOperationException(failure);
+            return created;
+        }
 
         public T GetComponent<T>() where T : Component
         {
@@ -37,68 +75,112 @@ namespace Pelko
             return null;
         }
 
+        // Attaches a new T: its OnAttached runs before this returns.
+        public T AddComponent<T>() where T : Component, new()
+        {
+            ThrowIfDestroyed();
+            T component = ComponentClasses.Create<T>();
+            Attach(component);
+            return component;
+        }
+
+        // Attaches a new instance of the component class `className`, a full
+        // name such as "Pelko.ExampleComponent" from any loaded assembly.
+        // ArgumentException when there is no such class, or when it is not a
+        // concrete Component with a public parameterless constructor.
+        public Component AddComponent(string className)
+        {
+            ThrowIfDestroyed();
+            if (className == null)
+                throw new ArgumentNullException(nameof(className));
+            string whyNot;
+            ConstructorInfo constructor = ComponentClasses.FindConstructor(className, out whyNot);
+            if (constructor == null)
+                throw new ArgumentException(whyNot, nameof(className));
+            Component component = ComponentClasses.Create(constructor);
+            Attach(component);
+            return component;
+        }
+
+        // Takes the object out of the game: from this call on it gets no
+        // further Update, its components get OnDestroy (each one, even when
+        // an earlier one throws; the first exception is rethrown at the end),
+        // and the engine frees its slot at the end of the update pass. Any
+        // later use of the object raises ObjectDisposedException.
+        public void Destroy()
+        {
+            ThrowIfDestroyed();
+            destroyed = true;
+            Exception first = null;
+            foreach (Component component in components)
+            {
+                try
+                {
+                    component.OnDestroy();
+                }
+                catch (Exception exception)
+                {
+                    if (first == null)
+                        first = exception;
+                }
+            }
+            if (!Native.DestroyGameObject(Index, Id))
+                ThrowDestroyed();
+            if (first != null)
+                ExceptionDispatchInfo.Capture(first).Throw();
+        }
+
+        // The engine's update of this object, once per frame.
         public void InvokeUpdate(double deltaSeconds)
         {
             // A component attached during this pass starts with the next one.
             int count = components.Count;
-            for (int i = 0; i < count; i++)
-                components[i].Update(deltaSeconds);
+            for (int i = 0; i < count && !destroyed; i++)
+            {
+                Component component = components[i];
+                if (!component.Started)
+                {
+                    component.Started = true;
+                    component.Start();
+                    if (destroyed)
+                        break;
+                }
+                component.Update(deltaSeconds);
+            }
         }
 
-        // Creates the component `className` (a full name such as
-        // "Pelko.ExampleComponent") from any loaded assembly and attaches it.
-        // False when there is no such class or it is not a concrete
-        // Component with a public parameterless constructor. Exceptions thrown
-        // by the component's own constructor or OnAttached propagate.
+        // The engine's way of attaching a component by name: false where
+        // AddComponent(className) raises ArgumentException, and for a
+        // destroyed object. Exceptions thrown by the component's own
+        // constructor or OnAttached propagate.
         public bool TryCreateComponent_internal(string className)
         {
-            ConstructorInfo constructor = FindComponentConstructor(className);
+            if (IsDestroyed)
+                return false;
+            string whyNot;
+            ConstructorInfo constructor = ComponentClasses.FindConstructor(className, out whyNot);
             if (constructor == null)
                 return false;
-
-            Component component;
-            try
-            {
-                component = (Component)constructor.Invoke(null);
-            }
-            catch (TargetInvocationException wrapped) when (wrapped.InnerException != null)
-            {
-                // Report the component's own exception, not reflection's wrapper.
-                ExceptionDispatchInfo.Capture(wrapped.InnerException).Throw();
-                throw;
-            }
-            component.GameObject = this;
-            component.OnAttached();
-            components.Add(component);
+            Attach(ComponentClasses.Create(constructor));
             return true;
         }
 
-        static ConstructorInfo FindComponentConstructor(string className)
+        internal void ThrowDestroyed()
         {
-            if (string.IsNullOrEmpty(className))
-                return null;
-            foreach (Assembly assembly in AppDomain.CurrentDomain.GetAssemblies())
-            {
-                Type type;
-                try
-                {
-                    type = assembly.GetType(className, false);
-                }
-                catch (Exception exception) when (exception is ArgumentException || exception is System.IO.IOException ||
-                                                  exception is BadImageFormatException || exception is TypeLoadException)
-                {
-                    // A malformed name or an assembly that can't be read holds no component.
-                    continue;
-                }
-                // The type name parser forgives things (surrounding blanks, for
-                // one) that a full class name doesn't have.
-                if (type == null || type.FullName != className)
-                    continue;
-                if (!typeof(Component).IsAssignableFrom(type) || type.IsAbstract || type.ContainsGenericParameters)
-                    return null;
-                return type.GetConstructor(Type.EmptyTypes);
-            }
-            return null;
+            throw new ObjectDisposedException("GameObject " + Id, "The game object has been destroyed.");
+        }
+
+        void ThrowIfDestroyed()
+        {
+            if (IsDestroyed)
+                ThrowDestroyed();
+        }
+
+        void Attach(Component component)
+        {
+            component.GameObject = this;
+            component.OnAttached();
+            components.Add(component);
         }
     }
 }

@@ -9,12 +9,13 @@ namespace pelko::game {
 GameObject::GameObject(MonoObject* managed_object) : gchandle(mono_gchandle_new(managed_object, false)) {}
 
 GameObject::GameObject(GameObject&& other) noexcept
-    : gchandle(std::exchange(other.gchandle, 0)), transform(other.transform) {}
+    : gchandle(std::exchange(other.gchandle, 0)), id(std::exchange(other.id, no_id)), transform(other.transform) {}
 
 GameObject& GameObject::operator=(GameObject&& other) noexcept {
     if (this != &other) {
         release();
         gchandle = std::exchange(other.gchandle, 0);
+        id = std::exchange(other.id, no_id);
         transform = other.transform;
     }
     return *this;

@@ -13,6 +13,10 @@ namespace pelko::game {
 // move and is fetched from the handle each time it is needed.
 class GameObject {
 public:
+    // The id of no game object: the id of a free slot, and of a game object
+    // that has been destroyed but not yet taken out of its slot.
+    static constexpr uint64_t no_id = ~uint64_t{0};
+
     GameObject() = default;
     explicit GameObject(MonoObject* managed_object);
     GameObject(GameObject&& other) noexcept;
@@ -34,6 +38,9 @@ private:
     uint32_t gchandle = 0;
 
 public:
+    // Set by the engine once the game object has its slot. Managed code reads
+    // it in place to tell whether its object still lives here.
+    uint64_t id = no_id;
     Transform transform;
 };
 

@@ -71,6 +71,7 @@ void MainWindow::pollEvents(bool* running) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
+        game_input.handleEvent(event);
         if (event.type == SDL_QUIT) {
             *running = false;
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "gui/GameInput.h"
+
 namespace pelko::gui {
 
 // The program's one desktop window: SDL window, SDL renderer and the Dear
@@ -30,6 +32,8 @@ public:
     bool show_debug_window = true;
     bool show_demo_window = false;
     bool show_metrics_window = false;
+    // The input of this window that the game sees; pollEvents feeds it.
+    GameInput game_input;
 };
 
 }  // namespace pelko::gui

@@ -2,6 +2,7 @@
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/assembly.h>
+#include <mono/metadata/mono-debug.h>
 #include <mono/metadata/mono-config.h>
 
 #include <cstdlib>
@@ -29,6 +30,9 @@ RuntimeJIT::RuntimeJIT(const std::string& domain_name) {
     mono_set_dirs("mono-libs", "mono-libs");
     mono_set_assemblies_path("mono-libs");
     mono_config_parse("mono-libs/config.xml");
+    // Managed stack traces name the C# file and line wherever an assembly's
+    // debug symbols (<assembly>.mdb) lie beside it.
+    mono_debug_init(MONO_DEBUG_FORMAT_MONO);
     domain = mono_jit_init(domain_name.c_str());
     if (domain == nullptr) PELKO_THROW(UsefulException_, "can't initialize mono domain");
     std::cout << "initialized mono jit runtime" << std::endl;

@@ -43,7 +43,7 @@ void getMethodSignatureTypes(MonoMethod* method, MonoType** return_type, std::ve
     while (MonoType* type = mono_signature_get_params(signature, &iterator)) param_types.push_back(type);
 }
 
-void printManagedException(MonoObject* exception) {
+std::string printManagedException(MonoObject* exception) {
     static MonoMethod* const to_string = mono_class_get_method_from_name(mono_get_object_class(), "ToString", 0);
     MonoObject* failure = nullptr;
     MonoObject* text =
@@ -60,6 +60,7 @@ void printManagedException(MonoObject* exception) {
         description = std::string(mono_class_get_namespace(type)) + "." + mono_class_get_name(type);
     }
     std::cerr << "\nUnhandled Exception:\n" << description << std::endl;
+    return description;
 }
 
 }  // namespace Mono

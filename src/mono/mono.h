@@ -17,6 +17,7 @@
 
 #include "common/UsefulException.h"
 #include "common/pelko_format.h"
+#include "mono/ManagedException.h"
 
 namespace Mono {
 
@@ -86,12 +87,13 @@ MonoMethod* tryGetMonoMethod(MonoClass* target_class, const std::string& name, M
 // declaration order; the return type goes to `*return_type`.
 void getMethodSignatureTypes(MonoMethod* method, MonoType** return_type, std::vector<MonoType*>& param_types);
 
-// Writes a managed exception's description to standard error: its own
-// ToString, as the runtime would print an unhandled one. The runtime's
-// mono_print_unhandled_exception aborts the process under Mono's default
-// (hybrid) thread suspend policy when the description needs a class that was
-// not initialised yet, so the text is fetched with an ordinary invoke.
-void printManagedException(MonoObject* exception);
+// Writes a managed exception's description to standard error, its own
+// ToString as the runtime would print an unhandled one, and returns it. The
+// runtime's mono_print_unhandled_exception aborts the process under Mono's
+// default (hybrid) thread suspend policy when the description needs a class
+// that was not initialised yet, so the text is fetched with an ordinary
+// invoke.
+std::string printManagedException(MonoObject* exception);
 
 // The native value of a managed result: value types arrive boxed, references
 // (strings, objects) arrive as themselves.
@@ -189,10 +191,7 @@ public:
         if (method_ptr == nullptr) PELKO_THROW(UsefulException_, "method_ptr is null");
         MonoObject* exception = nullptr;
         const Result result = invoke(target, &exception, args...);
-        if (exception != nullptr) {
-            printManagedException(exception);
-            PELKO_THROW(UsefulException_, "Some C# exception occured");
-        }
+        if (exception != nullptr) PELKO_THROW(ManagedException_, printManagedException(exception));
         return detail::Native<R>::out(result);
     }
 
@@ -202,10 +201,7 @@ public:
         if (method_ptr == nullptr) PELKO_THROW(UsefulException_, "method_ptr is null");
         MonoObject* exception = nullptr;
         invoke(target, &exception, args...);
-        if (exception != nullptr) {
-            printManagedException(exception);
-            PELKO_THROW(UsefulException_, "Some C# exception occured");
-        }
+        if (exception != nullptr) PELKO_THROW(ManagedException_, printManagedException(exception));
     }
 
     MonoMethod* method_ptr = nullptr;

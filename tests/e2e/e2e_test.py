@@ -37,10 +37,16 @@ MENU_REPORTS = [
     ["Catched unknown error"],
 ]
 MANAGED_FAILURE = ["Catched exception: Some C# exception occured", r"    at src/mono/mono\.h:\d+ in operator\(\)"]
+# The exception of the game whose update fails, as the runtime describes it.
+THROWN = re.escape("System.InvalidOperationException: the e2e example component fails to update")
+THROWN_AT = r"  at Pelko\.ExampleComponent\.Update \(System\.Double deltaSeconds\) \[0x[0-9a-f]+\] " \
+            r"in tests/e2e/fixtures/ThrowingExampleComponent\.cs:(\d+) ?"
 
 # Dear ImGui's default style.
 FRAME_PADDING_Y = 3
+WINDOW_PADDING_X = 8
 WINDOW_PADDING_Y = 8
+ITEM_SPACING_Y = 4
 
 START_SECONDS = 20  # from starting pelko to its window, or to its end
 STEP_SECONDS = 3  # the turtle turns every 60 frames, about a second
@@ -221,18 +227,20 @@ class UserSession(PelkoTestCase):
         return read_text(image[top:bottom, x0 + 2:x1 - 2])
 
     def assert_error_window(self, report_lines):
-        """"ERROR" is up, shows the report that went to standard error and
-        the turtle is gone; returns the window's title bar."""
+        """"ERROR" is up, shows these lines of what went to standard error
+        (an empty one stands for an empty line) and the turtle is gone;
+        returns the window's title bar and the text read."""
         image, bar = self.wait_for_screen(lambda image: self.titled(image, "ERROR"), 5,
                                           "the \"ERROR\" window")
         text = self.body_text(image, bar, len(report_lines))
         expected = "\n".join(report_lines)
-        self.assertEqual(len(text.splitlines()), len(report_lines),
+        read_lines = [line for line in text.splitlines() if line.strip()]
+        self.assertEqual(len(read_lines), len([line for line in report_lines if line.strip()]),
                          f"ERROR shows {text!r}, standard error has {expected!r}")
         self.assertGreaterEqual(similarity(text, expected), 0.95,
                                 f"ERROR shows {text!r}, standard error has {expected!r}")
         self.assertIsNone(self.heading(image), "the turtle is drawn while ERROR is shown")
-        return bar
+        return bar, text
 
     def close_error_window(self, bar):
         """Closes "ERROR" with its close button; returns the turtle's step
@@ -331,7 +339,7 @@ class UserSession(PelkoTestCase):
         self.click((px0 + px1) // 2, py0 + rows[item])
         start = self.wait_for_report(report, reports_before)
         shown = self.pelko.stderr[start:start + len(report)]
-        bar_of_error = self.assert_error_window(shown)
+        bar_of_error, _ = self.assert_error_window(shown)
         if hold_seconds:
             time.sleep(hold_seconds)
             self.assertIsNotNone(self.titled(self.screen(), "ERROR"), "ERROR stays until it is closed")
@@ -366,21 +374,88 @@ class UserSession(PelkoTestCase):
     def test_a_game_whose_update_fails_shows_it_and_goes_on(self):
         window = self.open_window(os.path.join(PATHS.variants, "update_throws", "Pelko.dll"))
         start = self.wait_for_report(MANAGED_FAILURE, 0)
-        managed = "\n".join(self.pelko.stderr[:start])
-        self.assertIn("System.InvalidOperationException: the e2e example component fails to update", managed,
-                      f"the runtime prints the managed exception first\n{self.pelko.report()}")
-        bar = self.assert_error_window(self.pelko.stderr[start:start + 2])
+        # The managed exception comes first: its type and message, then its
+        # stack with the C# file and line of each frame.
+        self.assert_lines_at(self.pelko.stderr, 0, ["", "Unhandled Exception:", THROWN, THROWN_AT])
+        described = self.pelko.stderr[2:start]
+        line = re.match(THROWN_AT, described[1]).group(1)
+
+        # "ERROR" shows the engine's report, then the managed exception.
+        bar, text = self.assert_error_window(self.pelko.stderr[start:start + 2] + [""] + described)
+        self.assertIn(f"ThrowingExampleComponent.cs:{line}", text.replace(" ", ""),
+                      f"ERROR names the C# file and line\n{text}")
         time.sleep(0.5)
         self.assertTrue(self.pelko.running(), self.pelko.report())
 
         # Closing ERROR lets the game update again, which fails again.
         self.click(*close_button(bar))
         again = self.wait_for_report(MANAGED_FAILURE, start + 2)
-        self.assert_error_window(self.pelko.stderr[again:again + 2])
+        self.assert_error_window(self.pelko.stderr[again:again + 2] + [""] + described)
 
         self.session.request_close(window)
         self.assertEqual(self.pelko.wait_for_exit(10), 0, self.pelko.report())
         self.assert_stdout(FULL_RUN)
+
+
+    def test_real_keys_and_mouse_reach_the_game_and_typing_into_the_ui_does_not(self):
+        self.open_window(os.path.join(PATHS.variants, "input_probe", "Pelko.dll"))
+        _, debug = self.wait_for_screen(lambda image: self.titled(image, "Debug Options"), 5,
+                                        "\"Debug Options\" with the focus")
+        pelko, session = self.pelko, self.session
+        x, y = self.origin[:2]
+
+        def seen(line, after):
+            return pelko.wait_for_line("stdout", re.escape(line), 5, after) + 1
+
+        # The pointer, in window pixels.
+        session.move_mouse(x + 900, y + 500)
+        after = seen("mouse 900,500", 0)
+
+        # Keys, while "Debug Options" has the focus: keyboard navigation
+        # makes the UI want every key then, and still the game gets them.
+        self.assertIsNotNone(self.titled(self.screen(), "Debug Options"), "\"Debug Options\" has the focus")
+        session.key("Right", True)
+        after = seen("pressed Right", after)
+        after = seen("down Right", after)
+        session.key("Right", False)
+        after = seen("up Right", after)
+        session.type_key("a")
+        after = seen("pressed A", after)
+
+        # A mouse button over the game.
+        session.button(True)
+        after = seen("button 0 down", after)
+        session.button(False)
+        after = seen("button 0 up", after)
+
+        # Typing into "fps_max": a click selects its text, the keys replace
+        # it, Return ends the edit. Neither the click nor the keys reach the
+        # game; the game sees the pointer move.
+        x0, _, _, y1 = debug
+        frame = y1 - debug[1]
+        field = (x0 + WINDOW_PADDING_X + 30, y1 + WINDOW_PADDING_Y + frame + ITEM_SPACING_Y + frame // 2)
+        before_typing = len(pelko.stdout)
+        self.click(*field)
+        time.sleep(0.3)
+        for name in ["9", "0", "Return"]:
+            session.type_key(name)
+            time.sleep(0.1)
+        time.sleep(1.0)
+        row = self.screen()[field[1] - frame // 2:field[1] + frame // 2 + 1, x0:x0 + 120]
+        self.assertIn("90", read_text(row, single_line=True), "the keys went into \"fps_max\"")
+        reached = [line for line in pelko.stdout[before_typing:] if not line.startswith("mouse ")]
+        self.assertEqual(reached, [], f"what the game saw of typing into \"fps_max\"\n{pelko.report()}")
+
+        # Back over the game, the keys are the game's again.
+        self.click(900, 500)
+        after = seen("button 0 down", before_typing)
+        session.type_key("9")
+        seen("pressed Num9", after)
+
+        self.session.request_close(self.window)
+        self.assertEqual(pelko.wait_for_exit(10), 0, pelko.report())
+        self.assert_stdout(FULL_RUN[:-1], then_anything=True)
+        self.assertEqual(pelko.stdout[-1], CLOSED_LINE, pelko.report())
 
 
 class FailedStartUp(PelkoTestCase):

@@ -16,8 +16,8 @@ from waiting import wait_until
 class RunDirectory:
     """A fresh copy of the parts of the run directory that pelko uses.
 
-    `assembly` is the Pelko.dll to put beside the program, or None for
-    none. `mono_libs` is "complete" (the runtime link and config.xml, as the
+    `assembly` is the Pelko.dll to put beside the program (with its
+    Pelko.dll.mdb when there is one), or None for none. `mono_libs` is "complete" (the runtime link and config.xml, as the
     build lays them), "config only" (config.xml without the runtime) or
     None (no mono-libs at all)."""
 
@@ -27,6 +27,9 @@ class RunDirectory:
             shutil.copy2(os.path.join(run_dir, "pelko"), self.path)
             if assembly is not None:
                 shutil.copy2(assembly, os.path.join(self.path, "Pelko.dll"))
+                # Its debug symbols, which put file and line into stack traces.
+                if os.path.exists(assembly + ".mdb"):
+                    shutil.copy2(assembly + ".mdb", os.path.join(self.path, "Pelko.dll.mdb"))
             if mono_libs is not None:
                 self._copy_mono_libs(os.path.join(run_dir, "mono-libs"), mono_libs)
         except BaseException:

@@ -8,7 +8,7 @@ import tempfile
 import time
 
 import numpy
-from Xlib import X, Xatom, display, error, protocol
+from Xlib import X, XK, Xatom, display, error, protocol
 from Xlib.ext import xtest
 
 from waiting import wait_until
@@ -137,8 +137,24 @@ class XSession:
         # The UI reads hovering, pressing and releasing in separate frames,
         # as it sees them from a hand on a mouse.
         time.sleep(0.1)
-        xtest.fake_input(self.x, X.ButtonPress, 1)
-        self.x.sync()
+        self.button(True)
         time.sleep(0.05)
-        xtest.fake_input(self.x, X.ButtonRelease, 1)
+        self.button(False)
+
+    def button(self, down, number=1):
+        """Presses or releases a mouse button where the pointer is."""
+        xtest.fake_input(self.x, X.ButtonPress if down else X.ButtonRelease, number)
         self.x.sync()
+
+    def key(self, name, down):
+        """Presses or releases the key of an X keysym name ("Right", "a")."""
+        keycode = self.x.keysym_to_keycode(XK.string_to_keysym(name))
+        if keycode == 0:
+            raise ValueError(f"no key for the keysym {name!r}")
+        xtest.fake_input(self.x, X.KeyPress if down else X.KeyRelease, keycode)
+        self.x.sync()
+
+    def type_key(self, name, hold_seconds=0.05):
+        self.key(name, True)
+        time.sleep(hold_seconds)
+        self.key(name, False)

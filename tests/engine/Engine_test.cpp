@@ -84,6 +84,27 @@ TEST_F(EngineFrames, EveryKindOfFailureBecomesItsOwnTextAndPausesTheGame) {
     }
 }
 
+TEST_F(EngineFrames, TheGameClockCountsUpdatedFramesOnly) {
+    engine().game_clock = {};
+    frames(2);
+    EXPECT_EQ(2, engine().game_clock.frame_count);
+    EXPECT_EQ(2.0 / 60.0, engine().game_clock.total_seconds);
+
+    engine().frame_callback = std::make_shared<std::function<void(double)>>([](double) { throw 1; });
+    testing::internal::CaptureStderr();
+    frames(1);
+    testing::internal::GetCapturedStderr();
+    engine().frame_callback.reset();
+    // The failing frame was updated; the frames that show "ERROR" are not.
+    frames(4);
+    ASSERT_TRUE(pelko::test::windowShown("ERROR"));
+    EXPECT_EQ(3, engine().game_clock.frame_count);
+    EXPECT_DOUBLE_EQ(3.0 / 60.0, engine().game_clock.total_seconds);
+
+    closeErrorWindow();
+    EXPECT_GT(engine().game_clock.frame_count, 3);
+}
+
 TEST_F(EngineFrames, AnEmptyCallbackFunctionIsABadFunctionCall) {
     engine().frame_callback = std::make_shared<std::function<void(double)>>();
     testing::internal::CaptureStderr();

@@ -15,5 +15,9 @@ namespace pelko::test {
 uint64_t initialNextObjectId();
 MonoClass* fixtureClass(const std::string& name);
 MonoClass* pelkoClass(const std::string& name);
+// Everything the test components logged since the last call.
+std::string takeLog();
+// Erases every used slot of the pool, as a test ends.
+void eraseAllGameObjects();
 
 }  // namespace pelko::test

@@ -13,11 +13,6 @@ namespace {
 
 using game::GameObject;
 
-std::string takeLog() {
-    static const Mono::Method<MonoString*()> take(fixtureClass("Log"), "Take");
-    return toUtf8(take(nullptr));
-}
-
 int componentCount(const GameObject& object) {
     static const Mono::Method<int(MonoObject*)> count(fixtureClass("Probe"), "ComponentCount");
     return count(nullptr, object.getManagedObject());
@@ -59,10 +54,7 @@ class GameObjects : public ::testing::Test {
 protected:
     void SetUp() override { takeLog(); }
     void TearDown() override {
-        auto& pool = engine().game_object_pool;
-        for (uint32_t i = pool.getNearestUsedIndex(0); i != game::GameObjectPool::no_index;
-             i = pool.getNearestUsedIndex(i + 1))
-            pool.erase(i);
+        eraseAllGameObjects();
         takeLog();
     }
 

@@ -3,31 +3,15 @@
 #include <imgui_internal.h>
 
 #include <cmath>
-#include <memory>
 
 #include "gui/MainWindow.h"
-#include "resources/resources.h"
+#include "support/MainWindowSuite.h"
 #include "support/UiInput.h"
 
 namespace {
 
-using pelko::gui::MainWindow;
-
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public pelko::test::MainWindowSuite {
 protected:
-    static void SetUpTestSuite() {
-        // open() loads the UI font from the embedded resources.
-        pelko::resources::init();
-        window = std::make_unique<MainWindow>();
-        window->open("pelko");
-        // Window placement from earlier runs must not leak into these tests.
-        ImGui::GetIO().IniFilename = nullptr;
-    }
-    static void TearDownTestSuite() {
-        window->close();
-        window.reset();
-    }
-
     static void frame() {
         window->beginFrame();
         window->endFrame();
@@ -42,11 +26,7 @@ protected:
     }
 
     static size_t queuedUiEvents() { return static_cast<size_t>(GImGui->InputEventsQueue.Size); }
-
-    static std::unique_ptr<MainWindow> window;
 };
-
-std::unique_ptr<MainWindow> MainWindowTest::window;
 
 TEST_F(MainWindowTest, OpensTheSpecifiedWindow) {
     EXPECT_STREQ("pelko", SDL_GetWindowTitle(window->sdl_window));

@@ -5,9 +5,11 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -434,6 +436,50 @@ TEST(Method, AManagedExceptionIsPrintedThenBecomesOneEngineFailure) {
     EXPECT_NE(value_printed.find("fixture failure in an int method"), std::string::npos) << value_printed;
     // What the managed code did before it threw stays done.
     EXPECT_EQ(steps(thrower), 2);
+}
+
+// The line of the fixture's source that holds `text`, counted from 1.
+int fixtureLineOf(const std::string& text) {
+    std::ifstream source(PELKO_SOURCE_DIR "/tests/mono/fixtures/MonoFixtures.cs");
+    std::string line;
+    for (int number = 1; std::getline(source, line); ++number)
+        if (line.find(text) != std::string::npos) return number;
+    return 0;
+}
+
+TEST(Method, AManagedFailureCarriesWhatStandardErrorShowedWithTheCSharpFileAndLine) {
+    MonoClass* thrower_class = fixtureClass("Thrower");
+    MonoObject* thrower = newObject(domain(), thrower_class);
+    const Mono::Method<void()> throw_void(thrower_class, "Throw");
+    const int line = fixtureLineOf("throw new InvalidOperationException(\"fixture failure in a void method\")");
+    ASSERT_GT(line, 0);
+
+    std::string description, window_part, what;
+    ::testing::internal::CaptureStderr();
+    try {
+        throw_void(thrower);
+    } catch (const Mono::ManagedException_& failure) {
+        description = failure.description;
+        what = failure.what();
+        window_part = Mono::describeCurrentManagedException();
+    }
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(printed, "\nUnhandled Exception:\n" + description + "\n");
+    EXPECT_TRUE(description.starts_with("System.InvalidOperationException: fixture failure in a void method\n"))
+        << description;
+    // Paths inside the project are named from its root, as native throw sites are.
+    EXPECT_NE(description.find(" in tests/mono/fixtures/MonoFixtures.cs:" + std::to_string(line)), std::string::npos)
+        << description;
+    EXPECT_TRUE(what.starts_with("Some C# exception occured\n    at src/mono/mono.h:")) << what;
+    EXPECT_EQ(window_part, "\n\n" + description);
+
+    // Any other failure has no managed part.
+    try {
+        throw UsefulException_("native", "src/x", "f", 1);
+    } catch (...) {
+        EXPECT_EQ(Mono::describeCurrentManagedException(), "");
+    }
 }
 
 TEST(Method, AValueTypesMethodRunsOnTheValueInItsBox) {

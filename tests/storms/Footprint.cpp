@@ -2,12 +2,12 @@
 
 #include <malloc.h>
 #include <mono/metadata/mono-gc.h>
-#include <mono/metadata/profiler.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <fstream>
+
+#include "support/GcHandleCounter.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's own count; GCC ships no header for it.
@@ -17,13 +17,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 namespace pelko::storms {
 
 namespace {
-
-// Handles are created and freed on any of the runtime's threads (the
-// finalizer's among them).
-std::atomic<int64_t> live_gc_handles{0};
-
-void onGcHandleCreated(MonoProfiler*, uint32_t, MonoGCHandleType, MonoObject*) { ++live_gc_handles; }
-void onGcHandleDeleted(MonoProfiler*, uint32_t, MonoGCHandleType) { --live_gc_handles; }
 
 int64_t nativeHeapInUse() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -45,12 +38,6 @@ int64_t residentBytes() {
 
 }  // namespace
 
-void installGcHandleCounter() {
-    MonoProfilerHandle profiler = mono_profiler_create(nullptr);
-    mono_profiler_set_gc_handle_created_callback(profiler, onGcHandleCreated);
-    mono_profiler_set_gc_handle_deleted_callback(profiler, onGcHandleDeleted);
-}
-
 Footprint measureFootprint() {
     // Twice: objects whose finalizers ran in the first pass go in the second.
     for (int pass = 0; pass < 2; ++pass) {
@@ -59,7 +46,7 @@ Footprint measureFootprint() {
     }
     Footprint footprint;
     footprint.managed_heap = mono_gc_get_used_size();
-    footprint.gc_handles = live_gc_handles.load();
+    footprint.gc_handles = test::liveGcHandles();
     footprint.native_heap = nativeHeapInUse();
 #if !defined(__SANITIZE_ADDRESS__)
     // Freed memory the allocator still keeps mapped is no growth.

@@ -21,9 +21,6 @@ struct Footprint {
     std::string describe() const;
 };
 
-// Starts counting the runtime's GC handles; call once, after the runtime is up.
-void installGcHandleCounter();
-
 // Collects the managed heap fully, then measures.
 Footprint measureFootprint();
 

@@ -7,6 +7,7 @@
 
 #include "Footprint.h"
 #include "drawTutel.h"
+#include "support/GcHandleCounter.h"
 
 namespace pelko::storms {
 
@@ -15,7 +16,7 @@ namespace {
 game::GameObject* example_object = nullptr;
 
 const test::RegisterEngineSetup setup({
-    .constructed = [](Engine&) { installGcHandleCounter(); },
+    .constructed = [](Engine&) { test::installGcHandleCounter(); },
     .fixtures = "StormFixtures.dll",
     .ready =
         [](Engine& engine) {

@@ -10,6 +10,7 @@
 
 #include "Engine.h"
 #include "Footprint.h"
+#include "support/GcHandleCounter.h"
 #include "common/time.h"
 #include "drawTutel.h"
 #include "resources/resources.h"
@@ -18,7 +19,7 @@ int main() {
     try {
         pelko::resources::init();
         pelko::Engine engine;
-        pelko::storms::installGcHandleCounter();
+        pelko::test::installGcHandleCounter();
         engine.init();
         const uint32_t capacity = 65536;
         for (uint32_t i = 0; i < capacity; ++i) {

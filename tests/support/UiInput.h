@@ -24,11 +24,11 @@ inline void moveMouse(SDL_Window* window, ImVec2 at) {
     SDL_PushEvent(&event);
 }
 
-inline void mouseButton(SDL_Window* window, ImVec2 at, bool down, Uint8 clicks = 1) {
+inline void mouseButton(SDL_Window* window, ImVec2 at, bool down, Uint8 clicks = 1, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.windowID = SDL_GetWindowID(window);
-    event.button.button = SDL_BUTTON_LEFT;
+    event.button.button = button;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = clicks;
     event.button.x = static_cast<int>(at.x);

@@ -1,0 +1,82 @@
+using System;
+using System.Runtime.CompilerServices;
+
+namespace Pelko
+{
+    // The engine's native functions, which the engine registers under these
+    // names before it loads the game assembly. Each checks what it is given
+    // and reports a failure by its result; the public API turns that into
+    // the exception a caller can act on.
+    internal static class Native
+    {
+        // The new game object, or null with the engine's reason in `failure`.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern GameObject CreateGameObject(out string failure);
+
+        // The address of the native transform of `gameObject`, which must be
+        // the object with `id` in slot `index`, and in `slotId` the address
+        // of the id of whatever object holds that slot from now on; zero
+        // when the slot is not this object's.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern IntPtr BindSlot(GameObject gameObject, uint index, ulong id, out IntPtr slotId);
+
+        // False when slot `index` does not hold the live object `id`.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool DestroyGameObject(uint index, ulong id);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool IsKeyDown(int key);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool WasKeyPressed(int key);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool IsMouseButtonDown(int button);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool WasMouseButtonPressed(int button);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void GetMousePosition(out Vector2 position);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern double GetDeltaSeconds();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern double GetTotalSeconds();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern long GetFrameCount();
+
+        // A null line is an empty one.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void WriteLine(string line, bool toStandardError);
+
+        // The sprite of the live object `id` in slot `index`. Each is true
+        // when done; false with the engine's reason in `failure`, or false
+        // without one when the slot does not hold that object (any more).
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool AddSprite(uint index, ulong id, out string failure);
+
+        // The name of the sprite's image, null for none.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool GetSpriteTexture(uint index, ulong id, out string name);
+
+        // `name` null takes the texture away.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool SetSpriteTexture(uint index, ulong id, string name, out string failure);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool GetSpriteSize(uint index, ulong id, out Vector2 size);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool SetSpriteSize(uint index, ulong id, float x, float y);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool GetSpriteVisible(uint index, ulong id, out bool visible);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool SetSpriteVisible(uint index, ulong id, bool visible);
+    }
+}

@@ -1,0 +1,231 @@
+// The native half of the game API: every function managed code can call,
+// registered in one place. Each is thin: it checks what managed code passes
+// (a slot in range and used, holding the object with the id given, so that a
+// stale managed object never reaches another's slot), then calls the Engine.
+// None lets a C++ exception into managed frames: failures are results, which
+// the managed side turns into exceptions of its own types.
+#include "ScriptApi.h"
+
+#include <mono/metadata/loader.h>
+#include <mono/metadata/object.h>
+
+#include <cstdint>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "Engine.h"
+#include "common/UsefulException.h"
+#include "common/describeFailure.h"
+#include "mono/toUtf8.h"
+
+namespace pelko {
+
+namespace {
+
+Engine* the_engine = nullptr;
+
+// The game object in slot `index` if it is the live object `id`, else null.
+game::GameObject* liveObject(uint32_t index, uint64_t id) {
+    if (the_engine == nullptr) return nullptr;
+    game::GameObjectPool& pool = the_engine->game_object_pool;
+    if (index >= pool.getCapacity() || !pool.isIndexUsed(index)) return nullptr;
+    game::GameObject& object = pool.get(index);
+    return object.id == id ? &object : nullptr;
+}
+
+// Stores a new managed string in a reference that managed code passed.
+void storeString(MonoString** target, const std::string& text) {
+    MonoString* string = mono_string_new_len(mono_domain_get(), text.data(), static_cast<uint32_t>(text.size()));
+    mono_gc_wbarrier_generic_store(target, reinterpret_cast<MonoObject*>(string));
+}
+
+// A failure's own message: the engine's text without its throw site.
+std::string messageOfCurrentFailure() {
+    try {
+        throw;
+    } catch (const UsefulException_& failure) {
+        return failure.message;
+    } catch (...) {
+        return describeCurrentFailure();
+    }
+}
+
+// --- Pelko.Native: game objects ---------------------------------------------
+
+MonoObject* createGameObject(MonoString** failure) {
+    if (the_engine == nullptr) {
+        storeString(failure, "no engine is running");
+        return nullptr;
+    }
+    try {
+        return the_engine->createGameObject().getManagedObject();
+    } catch (...) {
+        storeString(failure, messageOfCurrentFailure());
+        return nullptr;
+    }
+}
+
+void* bindSlot(MonoObject* managed, uint32_t index, uint64_t id, void** slot_id) {
+    game::GameObject* object = liveObject(index, id);
+    // Only the object the engine made for this slot, not one made otherwise
+    // with the same id and index.
+    if (object == nullptr || object->getManagedObject() != managed) return nullptr;
+    *slot_id = &object->id;
+    return &object->transform;
+}
+
+MonoBoolean destroyGameObject(uint32_t index, uint64_t id) {
+    if (liveObject(index, id) == nullptr) return false;
+    try {
+        the_engine->destroyGameObject(index);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// --- Pelko.Native: input, time and log -------------------------------------
+
+// Nothing is down and the pointer is at the origin without an engine.
+const gui::GameInput* input() { return the_engine == nullptr ? nullptr : &the_engine->main_window.game_input; }
+
+MonoBoolean isKeyDown(int32_t key) { return input() != nullptr && input()->isKeyDown(key); }
+MonoBoolean wasKeyPressed(int32_t key) { return input() != nullptr && input()->wasKeyPressed(key); }
+MonoBoolean isMouseButtonDown(int32_t button) { return input() != nullptr && input()->isMouseButtonDown(button); }
+MonoBoolean wasMouseButtonPressed(int32_t button) {
+    return input() != nullptr && input()->wasMouseButtonPressed(button);
+}
+
+void getMousePosition(game::Vector2* position) {
+    const gui::GameInput::Position at = input() == nullptr ? gui::GameInput::Position{} : input()->mousePosition();
+    *position = {at.x, at.y};
+}
+
+const game::GameClock& clock() {
+    static const game::GameClock stopped;
+    return the_engine == nullptr ? stopped : the_engine->game_clock;
+}
+
+double getDeltaSeconds() { return clock().delta_seconds; }
+double getTotalSeconds() { return clock().total_seconds; }
+int64_t getFrameCount() { return clock().frame_count; }
+
+void writeLine(MonoString* line, MonoBoolean to_standard_error) {
+    try {
+        (to_standard_error ? std::cerr : std::cout) << Mono::toUtf8(line) << std::endl;
+    } catch (...) {
+        // A line that can't be written is lost, like one the terminal dropped.
+    }
+}
+
+// --- Pelko.Native: sprites -------------------------------------------------
+
+// The sprites of the Engine when slot `index` holds the live object `id`
+// with a sprite, else null.
+game::Sprites* spritesOf(uint32_t index, uint64_t id) {
+    if (liveObject(index, id) == nullptr || !the_engine->sprites.has(index)) return nullptr;
+    return &the_engine->sprites;
+}
+
+MonoBoolean addSprite(uint32_t index, uint64_t id, MonoString** failure) {
+    if (liveObject(index, id) == nullptr) return false;
+    try {
+        the_engine->sprites.add(index);
+        return true;
+    } catch (...) {
+        storeString(failure, messageOfCurrentFailure());
+        return false;
+    }
+}
+
+MonoBoolean getSpriteTexture(uint32_t index, uint64_t id, MonoString** name) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    if (const resources::Resource* image = sprites->get(index).image) storeString(name, image->name);
+    return true;
+}
+
+MonoBoolean setSpriteTexture(uint32_t index, uint64_t id, MonoString* name, MonoString** failure) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    try {
+        if (name == nullptr) {
+            sprites->clearTexture(index);
+        } else {
+            sprites->setTexture(index, Mono::toUtf8(name));
+        }
+        return true;
+    } catch (...) {
+        storeString(failure, messageOfCurrentFailure());
+        return false;
+    }
+}
+
+MonoBoolean getSpriteSize(uint32_t index, uint64_t id, game::Vector2* size) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    *size = sprites->get(index).size;
+    return true;
+}
+
+MonoBoolean setSpriteSize(uint32_t index, uint64_t id, float x, float y) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    sprites->setSize(index, {x, y});
+    return true;
+}
+
+MonoBoolean getSpriteVisible(uint32_t index, uint64_t id, MonoBoolean* visible) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    *visible = sprites->get(index).visible;
+    return true;
+}
+
+MonoBoolean setSpriteVisible(uint32_t index, uint64_t id, MonoBoolean visible) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    sprites->setVisible(index, visible != 0);
+    return true;
+}
+
+template <typename Function>
+void add(const char* name, Function* function) {
+    mono_add_internal_call(name, reinterpret_cast<const void*>(function));
+}
+
+void registerFunctions() {
+    add("Pelko.Native::CreateGameObject", createGameObject);
+    add("Pelko.Native::BindSlot", bindSlot);
+    add("Pelko.Native::DestroyGameObject", destroyGameObject);
+    add("Pelko.Native::IsKeyDown", isKeyDown);
+    add("Pelko.Native::WasKeyPressed", wasKeyPressed);
+    add("Pelko.Native::IsMouseButtonDown", isMouseButtonDown);
+    add("Pelko.Native::WasMouseButtonPressed", wasMouseButtonPressed);
+    add("Pelko.Native::GetMousePosition", getMousePosition);
+    add("Pelko.Native::GetDeltaSeconds", getDeltaSeconds);
+    add("Pelko.Native::GetTotalSeconds", getTotalSeconds);
+    add("Pelko.Native::GetFrameCount", getFrameCount);
+    add("Pelko.Native::WriteLine", writeLine);
+    add("Pelko.Native::AddSprite", addSprite);
+    add("Pelko.Native::GetSpriteTexture", getSpriteTexture);
+    add("Pelko.Native::SetSpriteTexture", setSpriteTexture);
+    add("Pelko.Native::GetSpriteSize", getSpriteSize);
+    add("Pelko.Native::SetSpriteSize", setSpriteSize);
+    add("Pelko.Native::GetSpriteVisible", getSpriteVisible);
+    add("Pelko.Native::SetSpriteVisible", setSpriteVisible);
+}
+
+}  // namespace
+
+ScriptApi::ScriptApi(Engine& engine) {
+    // The runtime keeps registrations for the whole process.
+    static std::once_flag registered;
+    std::call_once(registered, registerFunctions);
+    the_engine = &engine;
+}
+
+ScriptApi::~ScriptApi() { the_engine = nullptr; }
+
+}  // namespace pelko

@@ -1,0 +1,116 @@
+#include "gui/GameInput.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cstring>
+
+namespace pelko::gui {
+
+namespace {
+
+// The controls' index of an SDL mouse button, or -1.
+int buttonIndex(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
+// Whether the pointer over `window` is over the game rather than the UI.
+// "bg_window" covers the whole window to host the UI: without docking all
+// of it is the game's, apart from the menu bar (a window of its own). With
+// docking its dockspace's empty central node is a hit-test hole where the
+// library hovers nothing, and the rest of it is docking UI.
+bool isGameArea(const ImGuiWindow* window) {
+#ifdef IMGUI_HAS_DOCK
+    (void)window;
+    return false;
+#else
+    return window->RootWindow != nullptr && std::strcmp(window->RootWindow->Name, "bg_window") == 0;
+#endif
+}
+
+// Whether the UI takes the mouse in this frame: the pointer over a UI
+// window, a UI item held, or a popup open (a click anywhere closes it).
+bool uiTakesMouse(const ImGuiContext& context) {
+    const ImGuiWindow* hovered = context.HoveredWindow;
+    if (hovered != nullptr && !isGameArea(hovered)) return true;
+    // Pressing on a window, the background one too, makes its move handle
+    // the active item.
+    if (context.ActiveId != 0 && (context.ActiveIdWindow == nullptr || !isGameArea(context.ActiveIdWindow)))
+        return true;
+    return context.OpenPopupStack.Size > 0;
+}
+
+}  // namespace
+
+void GameInput::Control::press(bool repeat) {
+    if (repeat && down) return;
+    down = true;
+    pressed_since_frame = true;
+}
+
+void GameInput::Control::release() {
+    down = false;
+    held_by_ui = false;
+}
+
+void GameInput::Control::settle(bool taken) {
+    if (pressed_since_frame) held_by_ui = taken && down;
+    pressed_in_frame = pressed_since_frame && !taken;
+    pressed_since_frame = false;
+}
+
+void GameInput::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const int key = event.key.keysym.scancode;
+            if (key < 0 || key >= key_count) return;
+            if (event.type == SDL_KEYDOWN) keys[key].press(event.key.repeat != 0);
+            else keys[key].release();
+            return;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            mouse_position = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+            const int button = buttonIndex(event.button.button);
+            if (button < 0) return;
+            if (event.type == SDL_MOUSEBUTTONDOWN) buttons[button].press(false);
+            else buttons[button].release();
+            return;
+        }
+        case SDL_MOUSEMOTION:
+            mouse_position = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+            return;
+        default:
+            return;
+    }
+}
+
+void GameInput::beginFrame() {
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    // Dear ImGui marks the keyboard as wanted whenever a window has focus
+    // (keyboard navigation); only a text field being edited takes the keys.
+    keys_taken = context != nullptr && context->IO.WantTextInput;
+    mouse_taken = context != nullptr && uiTakesMouse(*context);
+    for (Control& key : keys) key.settle(keys_taken);
+    for (Control& button : buttons) button.settle(mouse_taken);
+}
+
+bool GameInput::isKeyDown(int key) const { return key >= 0 && key < key_count && keys[key].visible(keys_taken); }
+
+bool GameInput::wasKeyPressed(int key) const { return key >= 0 && key < key_count && keys[key].pressed_in_frame; }
+
+bool GameInput::isMouseButtonDown(int button) const {
+    return button >= 0 && button < button_count && buttons[button].visible(mouse_taken);
+}
+
+bool GameInput::wasMouseButtonPressed(int button) const {
+    return button >= 0 && button < button_count && buttons[button].pressed_in_frame;
+}
+
+}  // namespace pelko::gui

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+
+namespace pelko::gui {
+
+// What the game sees of the keyboard and the mouse: the window's own input,
+// less what the UI takes. While a UI text field is being edited the game
+// sees no keys; while the pointer is over a UI window (the background window
+// that hosts the UI does not count) or holds a UI item, it sees no mouse
+// buttons. A key or button pressed while the UI took it stays the UI's until
+// it is released. A UI window merely having focus takes nothing.
+//
+// Events arrive through handleEvent as the window polls them; beginFrame
+// settles what the frame's updates read, once per updated frame, after the
+// UI frame has begun. Keys are SDL scancodes: a key is named by its place
+// on a US keyboard, whatever the layout.
+class GameInput {
+public:
+    static constexpr int key_count = SDL_NUM_SCANCODES;
+    // Left, right, middle.
+    static constexpr int button_count = 3;
+
+    struct Position {
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+
+    void handleEvent(const SDL_Event& event);
+    void beginFrame();
+
+    // Out-of-range keys and buttons are never down.
+    bool isKeyDown(int key) const;
+    // Went down since the previous updated frame.
+    bool wasKeyPressed(int key) const;
+    bool isMouseButtonDown(int button) const;
+    bool wasMouseButtonPressed(int button) const;
+    // Window pixels, origin top left, y down; where the pointer was last seen.
+    Position mousePosition() const { return mouse_position; }
+
+private:
+    // One key or button, as the events left it and as the frame sees it.
+    struct Control {
+        bool down = false;
+        // Went down since the last beginFrame.
+        bool pressed_since_frame = false;
+        // Pressed while the UI took it; cleared on release.
+        bool held_by_ui = false;
+        bool pressed_in_frame = false;
+
+        void press(bool repeat);
+        void release();
+        // `taken`: whether the UI takes this kind of input in this frame.
+        void settle(bool taken);
+        bool visible(bool taken) const { return down && !held_by_ui && !taken; }
+    };
+
+    std::array<Control, key_count> keys{};
+    std::array<Control, button_count> buttons{};
+    Position mouse_position;
+    bool keys_taken = false;
+    bool mouse_taken = false;
+};
+
+}  // namespace pelko::gui

@@ -1,0 +1,46 @@
+#!/usr/bin/python3
+"""The example of the README's "Writing game code" section compiles as the
+game assembly's ExampleComponent, against the game's own sources."""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+
+def example(readme):
+    """The first indented code block after the section's heading."""
+    lines = open(readme, encoding="utf-8").read().splitlines()
+    start = lines.index("## Writing game code")
+    block = []
+    for line in lines[start + 1:]:
+        if line.startswith("## "):
+            break
+        if line.startswith("    ") or (block and not line.strip()):
+            block.append(line[4:])
+        elif block:
+            break
+    return "\n".join(block).strip() + "\n"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--readme", required=True)
+    parser.add_argument("--mcs", required=True)
+    parser.add_argument("sources", nargs="+", help="the game's sources but its ExampleComponent.cs")
+    arguments = parser.parse_args()
+    code = example(arguments.readme)
+    if "class ExampleComponent" not in code:
+        sys.exit(f"the README's example defines no ExampleComponent:\n{code}")
+    with tempfile.TemporaryDirectory(prefix="pelko-readme-") as folder:
+        source = os.path.join(folder, "Example.cs")
+        with open(source, "w", encoding="utf-8") as file:
+            file.write(code)
+        result = subprocess.run([arguments.mcs, "-nologo", "-warnaserror+", "-target:library", "-unsafe+",
+                                 "-out:" + os.path.join(folder, "Pelko.dll"), *arguments.sources, source])
+    sys.exit(result.returncode)
+
+
+if __name__ == "__main__":
+    main()
