@@ -62,7 +62,9 @@ bool Engine::tryCreateComponent(game::GameObject& object, const std::string& cla
     return static_cast<bool>(game_object_try_create_component(object.getManagedObject(), name));
 }
 
-void Engine::updateGameObjects(double delta_seconds) {
+// One loop with every per-object step inlined into it: the managed call is
+// the only call a game object costs.
+[[gnu::flatten]] void Engine::updateGameObjects(double delta_seconds) {
     // Game objects made during this pass get ids from here on, and a
     // destroyed one has no id (the highest value): one comparison leaves
     // both out of this pass.
