@@ -75,18 +75,26 @@ void SideBySideReporter::ReportRuns(const std::vector<Run>& reports) {
 
 void SideBySideReporter::Finalize() {
     ConsoleReporter::Finalize();
-    for (const Group& group : groups) printGroup(group);
+    for (const Group& group : groups) {
+        const GroupFigures measured = figuresOf(group.name);
+        if (!measured.cases.empty()) printGroup(GetOutputStream(), group, measured);
+    }
     for (const CounterTable& table : counter_tables) printCounterTable(table);
     std::fflush(stdout);
 }
 
-void SideBySideReporter::printGroup(const Group& group) const {
-    const auto cases = case_order.find(group.name);
-    if (cases == case_order.end()) return;
-    const auto& by_case = figures.at(group.name);
-    const std::string& baseline = group.variants.front();
+SideBySideReporter::GroupFigures SideBySideReporter::figuresOf(const std::string& group) const {
+    GroupFigures result;
+    const auto cases = case_order.find(group);
+    if (cases == case_order.end()) return result;
+    result.cases = cases->second;
+    for (const auto& [case_name, variants] : figures.at(group))
+        for (const auto& [variant, figure] : variants) result.ns_per_unit[case_name][variant] = figure.ns_per_unit;
+    return result;
+}
 
-    std::ostream& out = GetOutputStream();
+void SideBySideReporter::printGroup(std::ostream& out, const Group& group, const GroupFigures& figures) {
+    const std::string& baseline = group.variants.front();
     out << "\n" << group.name << ": ns per " << group.unit;
     if (group.ratios) out << " (ratio to " << baseline << ")";
     out << "\n";
@@ -97,22 +105,31 @@ void SideBySideReporter::printGroup(const Group& group) const {
         std::snprintf(cell, sizeof cell, " %22s", variant.c_str());
         out << cell;
     }
+    for (const auto& [numerator, denominator] : group.ratio_columns) {
+        std::snprintf(cell, sizeof cell, " %22s", (numerator + "/" + denominator).c_str());
+        out << cell;
+    }
     out << "\n";
-    for (const std::string& case_name : cases->second) {
-        const auto& variants = by_case.at(case_name);
+    for (const std::string& case_name : figures.cases) {
+        const auto& variants = figures.ns_per_unit.at(case_name);
+        const auto figureOf = [&](const std::string& variant) {
+            const auto found = variants.find(variant);
+            return found == variants.end() ? 0.0 : found->second;
+        };
         std::snprintf(cell, sizeof cell, "%-28s", case_name.c_str());
         out << cell;
-        const auto base = variants.find(baseline);
+        const double base = figureOf(baseline);
         for (const std::string& variant : group.variants) {
-            const auto found = variants.find(variant);
-            if (found == variants.end()) {
-                std::snprintf(cell, sizeof cell, " %22s", "-");
-            } else if (!group.ratios || base == variants.end() || base->second.ns_per_unit <= 0) {
-                std::snprintf(cell, sizeof cell, " %13.2f        ", found->second.ns_per_unit);
-            } else {
-                std::snprintf(cell, sizeof cell, " %13.2f (%5.3f)", found->second.ns_per_unit,
-                              found->second.ns_per_unit / base->second.ns_per_unit);
-            }
+            const double ns = figureOf(variant);
+            if (!variants.contains(variant)) std::snprintf(cell, sizeof cell, " %22s", "-");
+            else if (!group.ratios || base <= 0) std::snprintf(cell, sizeof cell, " %13.2f        ", ns);
+            else std::snprintf(cell, sizeof cell, " %13.2f (%5.3f)", ns, ns / base);
+            out << cell;
+        }
+        for (const auto& [numerator, denominator] : group.ratio_columns) {
+            const double over = figureOf(denominator);
+            if (!variants.contains(numerator) || over <= 0) std::snprintf(cell, sizeof cell, " %22s", "-");
+            else std::snprintf(cell, sizeof cell, " %22.3f", figureOf(numerator) / over);
             out << cell;
         }
         out << "\n";
@@ -146,11 +163,13 @@ void SideBySideReporter::printCounterTable(const CounterTable& table) const {
 }
 
 int runWithTables(int argc, char** argv, std::vector<SideBySideReporter::Group> groups,
-                  std::vector<SideBySideReporter::CounterTable> counter_tables) {
+                  std::vector<SideBySideReporter::CounterTable> counter_tables,
+                  const std::function<void(const SideBySideReporter&)>& finished) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     SideBySideReporter reporter(std::move(groups), std::move(counter_tables));
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (finished) finished(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,8 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelko::bench {
@@ -20,6 +23,15 @@ public:
         std::string unit;                   // what one unit of work is, for the heading
         std::vector<std::string> variants;  // the first one is the baseline of the ratios
         bool ratios = true;                 // false where the variants do different work
+        // Columns after the variants, each the ratio of one variant to another.
+        std::vector<std::pair<std::string, std::string>> ratio_columns = {};
+    };
+
+    // A group's figures: ns per unit of work by case and variant, with the
+    // cases in the order they were first seen.
+    struct GroupFigures {
+        std::vector<std::string> cases;
+        std::map<std::string, std::map<std::string, double>> ns_per_unit;
     };
 
     // Benchmarks named "<name>/<case>" that report their figures as
@@ -35,6 +47,10 @@ public:
     void ReportRuns(const std::vector<Run>& reports) override;
     void Finalize() override;
 
+    GroupFigures figuresOf(const std::string& group) const;
+    // The table of one group, from figures measured here or elsewhere.
+    static void printGroup(std::ostream& out, const Group& group, const GroupFigures& figures);
+
     // The number of units of work one iteration does, so that the tables can
     // show the time per object, per slot or per message.
     static constexpr const char* per_counter = "per";
@@ -45,7 +61,6 @@ private:
         bool from_median = false;
     };
     void recordCounters(const Run& run, bool median);
-    void printGroup(const Group& group) const;
     void printCounterTable(const CounterTable& table) const;
 
     std::vector<Group> groups;
@@ -62,8 +77,10 @@ private:
     std::map<std::string, std::map<std::string, std::map<std::string, Figure>>> figures;
 };
 
-// Runs the registered benchmarks with the side-by-side tables after them.
+// Runs the registered benchmarks with the side-by-side tables after them;
+// `finished`, when given, sees the reporter at the end.
 int runWithTables(int argc, char** argv, std::vector<SideBySideReporter::Group> groups,
-                  std::vector<SideBySideReporter::CounterTable> counter_tables = {});
+                  std::vector<SideBySideReporter::CounterTable> counter_tables = {},
+                  const std::function<void(const SideBySideReporter&)>& finished = {});
 
 }  // namespace pelko::bench

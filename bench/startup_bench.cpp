@@ -237,11 +237,21 @@ void checkRun(const Run& run, const char* kind, size_t presents_wanted) {
     }
 }
 
+// The start-up stages of a run: its lines up to "created sdl window". What a
+// game logs in its loop (a line a second, say) is no stage, and its count
+// differs from run to run.
+size_t stageCount(const Run& run) {
+    for (size_t i = 0; i < run.lines.size(); ++i)
+        if (run.lines[i].text == "created sdl window") return i + 1;
+    return run.lines.size();
+}
+
 void report(const Options& options, const std::vector<Run>& runs, const std::vector<Run>& memory_runs) {
     const Run& first = runs.front();
+    const size_t stages = stageCount(first);
     for (const Run& run : runs)
-        if (run.lines.size() != first.lines.size())
-            fail("the runs printed different numbers of lines; the stages can't be lined up");
+        if (stageCount(run) != stages)
+            fail("the runs printed different numbers of start-up lines; the stages can't be lined up");
 
     std::printf("start-up of %s, %d runs (median, min, max in ms since the process was started)\n",
                 options.pelko.c_str(), options.runs);
@@ -252,9 +262,7 @@ void report(const Options& options, const std::vector<Run>& runs, const std::vec
         std::printf("%-48s %9.2f %9.2f %9.2f %11.2f\n", name.c_str(), s.median, s.min, s.max, s.median - previous);
         previous = s.median;
     };
-    // Only the stages of the start-up: the line after the loop is no stage.
-    for (size_t i = 0; i < first.lines.size(); ++i) {
-        if (first.lines[i].text == "sdl window has been cosed") break;
+    for (size_t i = 0; i < stages; ++i) {
         std::vector<double> at_ms;
         for (const Run& run : runs) at_ms.push_back(static_cast<double>(run.lines[i].at_nsec) / 1e6);
         row(label(first.lines[i].text), at_ms);

@@ -1,23 +1,33 @@
 // The per-frame update pass over game objects whose managed update has
 // nothing to do (no components), side by side with
-//   floor:   a bare loop of mono_gchandle_get_target and mono_runtime_invoke
-//            over the same handles, the calls the pass can't do without;
-//   managed: a C# loop that calls the same InvokeUpdate on the same objects.
-// Plus the two runtime calls on their own. The thread suspend policy of the
-// runtime is what the environment of this process (MONO_THREADS_SUSPEND) and
-// pelko's runtime start-up make it; the first line printed names it.
+//   floor:       a bare loop of mono_gchandle_get_target and
+//                mono_runtime_invoke over the same handles;
+//   managed:     a C# loop that calls the same InvokeUpdate on the same
+//                objects;
+//   thunk_floor: a bare loop of mono_gchandle_get_target and a call of
+//                InvokeUpdate's unmanaged thunk, the calls the pass can't do
+//                without.
+// Plus the runtime calls on their own.
 //
-// One managed runtime per process: the whole program shares one Engine,
-// built in main. Run it from the run directory.
+// One managed runtime per process, and its thread suspend policy is fixed
+// when it starts. Without MONO_THREADS_SUSPEND in the environment the
+// program runs itself once per policy (hybrid, then preemptive) and ends
+// with the update table of both; with it, it runs under that policy only.
+// The first line of each run names its policy. Run it from the run
+// directory.
 #include <benchmark/benchmark.h>
 #include <mono/metadata/mono-gc.h>
 #include <mono/metadata/object.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,11 +42,16 @@ using pelko::bench::SideBySideReporter;
 
 constexpr double frame_seconds = 1.0 / 60.0;
 
+// InvokeUpdate's native entry: the object, the frame time, where a managed
+// exception goes.
+using UpdateThunk = void (*)(MonoObject*, double, MonoException**);
+
 struct Bench {
     pelko::Engine engine;
     Mono::Method<void(int)> managed_reset;
     Mono::Method<void(MonoObject*)> managed_add;
     Mono::Method<void(double)> managed_run;
+    UpdateThunk update_thunk = nullptr;
     std::vector<uint32_t> handles;  // of the used slots, in slot order
     uint32_t objects = 0;
 };
@@ -76,7 +91,7 @@ void perObject(benchmark::State& state, uint32_t count) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
 }
 
-// The floor: what any update pass has to call for each object.
+// The design's floor: the handle lookup and mono_runtime_invoke per object.
 bool floorPass(MonoMethod* update, const std::vector<uint32_t>& handles) {
     for (const uint32_t handle : handles) {
         MonoObject* target = mono_gchandle_get_target(handle);
@@ -84,6 +99,17 @@ bool floorPass(MonoMethod* update, const std::vector<uint32_t>& handles) {
         void* params[] = {&delta, nullptr};
         MonoObject* exception = nullptr;
         mono_runtime_invoke(update, target, params, &exception);
+        if (exception != nullptr) return false;
+    }
+    return true;
+}
+
+// The floor of a pass through the unmanaged thunk: what any such pass has to
+// call for each object.
+bool thunkFloorPass(UpdateThunk update, const std::vector<uint32_t>& handles) {
+    for (const uint32_t handle : handles) {
+        MonoException* exception = nullptr;
+        update(mono_gchandle_get_target(handle), frame_seconds, &exception);
         if (exception != nullptr) return false;
     }
     return true;
@@ -107,6 +133,17 @@ void floorUpdate(benchmark::State& state, uint32_t count) {
     perObject(state, count);
 }
 
+void thunkFloorUpdate(benchmark::State& state, uint32_t count) {
+    prepare(count);
+    for (auto _ : state) {
+        if (!thunkFloorPass(bench->update_thunk, bench->handles)) {
+            state.SkipWithError("InvokeUpdate threw");
+            return;
+        }
+    }
+    perObject(state, count);
+}
+
 void managedUpdate(benchmark::State& state, uint32_t count) {
     prepare(count);
     for (auto _ : state) bench->managed_run(nullptr, frame_seconds);
@@ -118,13 +155,12 @@ int64_t nowNsec() {
         .count();
 }
 
-// Engine and floor passes in turns over the same objects, so that both see
-// the same memory layout and the same load on the machine; which one goes
-// first flips every iteration. Reported: the ratio of the summed times and
-// the ratio of the fastest pass of each.
-void engineAlternatingWithFloor(benchmark::State& state, uint32_t count) {
+// Engine and thunk floor passes in turns over the same objects, so that both
+// see the same memory layout and the same load on the machine; which one
+// goes first flips every iteration. Reported: the ratio of the summed times
+// and the ratio of the fastest pass of each.
+void engineAlternatingWithThunkFloor(benchmark::State& state, uint32_t count) {
     prepare(count);
-    MonoMethod* const update = bench->engine.game_object_invoke_update.method_ptr;
     int64_t engine_sum = 0, floor_sum = 0;
     int64_t engine_fastest = INT64_MAX, floor_fastest = INT64_MAX;
     bool engine_first = true;
@@ -134,7 +170,7 @@ void engineAlternatingWithFloor(benchmark::State& state, uint32_t count) {
             const int64_t start = nowNsec();
             if (engine_turn) {
                 bench->engine.updateGameObjects(frame_seconds);
-            } else if (!floorPass(update, bench->handles)) {
+            } else if (!thunkFloorPass(bench->update_thunk, bench->handles)) {
                 state.SkipWithError("InvokeUpdate threw");
                 return;
             }
@@ -147,7 +183,7 @@ void engineAlternatingWithFloor(benchmark::State& state, uint32_t count) {
     }
     const double objects = static_cast<double>(state.iterations()) * count;
     state.counters["engine_ns"] = static_cast<double>(engine_sum) / objects;
-    state.counters["floor_ns"] = static_cast<double>(floor_sum) / objects;
+    state.counters["thunk_floor_ns"] = static_cast<double>(floor_sum) / objects;
     state.counters["ratio"] = static_cast<double>(engine_sum) / static_cast<double>(floor_sum);
     state.counters["ratio_fastest"] = static_cast<double>(engine_fastest) / static_cast<double>(floor_fastest);
     state.counters["engine_pass_us"] = static_cast<double>(engine_sum) / static_cast<double>(state.iterations()) / 1e3;
@@ -179,26 +215,120 @@ void runtimeInvoke(benchmark::State& state, uint32_t count) {
     perObject(state, count);
 }
 
+// The same, through the unmanaged thunk.
+void thunkCall(benchmark::State& state, uint32_t count) {
+    prepare(count);
+    const UpdateThunk update = bench->update_thunk;
+    MonoObject* target = mono_gchandle_get_target(bench->handles.front());
+    for (auto _ : state) {
+        for (uint32_t i = 0; i < count; ++i) {
+            MonoException* exception = nullptr;
+            update(target, frame_seconds, &exception);
+            benchmark::DoNotOptimize(exception);
+        }
+    }
+    perObject(state, count);
+}
+
 void registerAll() {
     for (const uint32_t count : {1u, 1024u, 65536u}) {
         const std::string n = std::to_string(count);
         benchmark::RegisterBenchmark(("update/floor/" + n).c_str(), floorUpdate, count);
         benchmark::RegisterBenchmark(("update/engine/" + n).c_str(), engineUpdate, count);
         benchmark::RegisterBenchmark(("update/managed/" + n).c_str(), managedUpdate, count);
-        benchmark::RegisterBenchmark(("alternating/" + n).c_str(), engineAlternatingWithFloor, count);
+        benchmark::RegisterBenchmark(("update/thunk_floor/" + n).c_str(), thunkFloorUpdate, count);
+        benchmark::RegisterBenchmark(("alternating/" + n).c_str(), engineAlternatingWithThunkFloor, count);
     }
     for (const uint32_t count : {1024u, 65536u}) {
         const std::string n = std::to_string(count);
         benchmark::RegisterBenchmark(("calls/get_target/" + n).c_str(), getTarget, count);
         benchmark::RegisterBenchmark(("calls/runtime_invoke/" + n).c_str(), runtimeInvoke, count);
+        benchmark::RegisterBenchmark(("calls/thunk/" + n).c_str(), thunkCall, count);
     }
+}
+
+const SideBySideReporter::Group update_group{"update",
+                                             "game object",
+                                             {"floor", "engine", "managed", "thunk_floor"},
+                                             true,
+                                             {{"engine", "thunk_floor"}, {"engine", "managed"}}};
+
+// A run under one policy hands its update figures to the run that started
+// it through the pipe named here, one "case variant ns" line each.
+constexpr const char* figures_fd_variable = "PELKO_UPDATE_BENCH_FIGURES_FD";
+
+void sendFigures(const SideBySideReporter& reporter) {
+    const char* fd = std::getenv(figures_fd_variable);
+    if (fd == nullptr) return;
+    std::ostringstream lines;
+    const auto figures = reporter.figuresOf(update_group.name);
+    for (const std::string& case_name : figures.cases)
+        for (const auto& [variant, ns] : figures.ns_per_unit.at(case_name))
+            lines << case_name << ' ' << variant << ' ' << ns << '\n';
+    const std::string text = lines.str();
+    FILE* out = fdopen(std::atoi(fd), "w");
+    if (out == nullptr) return;
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+}
+
+// This program again, under `policy`, with the same arguments; its figures
+// join `both` as cases "<policy>/<case>".
+bool runUnder(const char* policy, char** argv, SideBySideReporter::GroupFigures& both) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return false;
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        close(pipe_ends[0]);
+        setenv("MONO_THREADS_SUSPEND", policy, 1);
+        setenv(figures_fd_variable, std::to_string(pipe_ends[1]).c_str(), 1);
+        execv("/proc/self/exe", argv);
+        std::perror("update_bench: can't run itself again");
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    close(pipe_ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    std::istringstream lines(text);
+    std::string case_name, variant;
+    double ns = 0;
+    while (lines >> case_name >> variant >> ns) {
+        const std::string joined = std::string(policy) + "/" + case_name;
+        if (both.ns_per_unit.find(joined) == both.ns_per_unit.end()) both.cases.push_back(joined);
+        both.ns_per_unit[joined][variant] = ns;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int runUnderBothPolicies(char** argv) {
+    SideBySideReporter::GroupFigures both;
+    for (const char* policy : {"hybrid", "preemptive"}) {
+        std::printf("== MONO_THREADS_SUSPEND=%s\n", policy);
+        if (!runUnder(policy, argv, both)) return 1;
+        std::printf("\n");
+    }
+    SideBySideReporter::Group group = update_group;
+    group.name = "update under both thread suspend policies";
+    SideBySideReporter::printGroup(std::cout, group, both);
+    std::cout.flush();
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* asked = std::getenv("MONO_THREADS_SUSPEND");
-    const std::string asked_policy = asked ? asked : "";
+    const char* policy = std::getenv("MONO_THREADS_SUSPEND");
+    if (policy == nullptr) return runUnderBothPolicies(argv);
+    std::printf("thread suspend policy: %s\n", policy);
+    std::fflush(stdout);
+
     bench = std::make_unique<Bench>();
     bench->engine.init();
     auto assembly = bench->engine.runtime.loadAssembly("PelkoBench.dll");
@@ -206,21 +336,17 @@ int main(int argc, char** argv) {
     bench->managed_reset = {loop, "Reset"};
     bench->managed_add = {loop, "Add"};
     bench->managed_run = {loop, "Run"};
-    // Read again after the runtime started: pelko may have chosen a policy.
-    const char* chosen = std::getenv("MONO_THREADS_SUSPEND");
-    std::printf("thread suspend policy: %s%s\n", chosen ? chosen : "the runtime's default (hybrid on Debian 12)",
-                chosen && asked_policy.empty() ? " (chosen by pelko's runtime start-up)" : "");
-    std::fflush(stdout);
+    bench->update_thunk = reinterpret_cast<UpdateThunk>(
+        mono_method_get_unmanaged_thunk(bench->engine.game_object_invoke_update.method_ptr));
 
     registerAll();
     const int status = pelko::bench::runWithTables(
-        argc, argv,
-        {{"update", "game object", {"floor", "engine", "managed"}},
-         {"calls", "call", {"get_target", "runtime_invoke"}, false}},
+        argc, argv, {update_group, {"calls", "call", {"get_target", "runtime_invoke", "thunk"}, false}},
         {{"alternating",
-          "engine and floor in alternating passes over the same objects (ns per game object, ratios engine / "
-          "floor, microseconds per engine pass)",
-          {"engine_ns", "floor_ns", "ratio", "ratio_fastest", "engine_pass_us"}}});
+          "engine and thunk floor in alternating passes over the same objects (ns per game object, ratios "
+          "engine / thunk floor, microseconds per engine pass)",
+          {"engine_ns", "thunk_floor_ns", "ratio", "ratio_fastest", "engine_pass_us"}}},
+        sendFigures);
     // The pool frees every handle while the runtime still runs.
     bench.reset();
     return status;

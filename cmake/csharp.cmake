@@ -7,8 +7,13 @@ find_program(PELKO_MCS mcs REQUIRED)
 # UNSAFE allows unsafe code (pointers into native memory).
 function(pelko_add_assembly target)
     cmake_parse_arguments(ARG "UNSAFE" "OUTPUT" "SOURCES;REFERENCES" ${ARGN})
-    # OUTPUT may name a folder below the run directory (variants/x/Pelko.dll).
-    set(out ${PELKO_RUN_DIR}/${ARG_OUTPUT})
+    # OUTPUT is relative to the run directory (variants/x/Pelko.dll), or a
+    # full path for another run directory.
+    if(IS_ABSOLUTE ${ARG_OUTPUT})
+        set(out ${ARG_OUTPUT})
+    else()
+        set(out ${PELKO_RUN_DIR}/${ARG_OUTPUT})
+    endif()
     get_filename_component(out_dir ${out} DIRECTORY)
     set(sources)
     # Stack traces name the sources inside the project by their path from

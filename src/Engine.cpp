@@ -3,11 +3,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include <iostream>
-
 #include "FrameCap.h"
 #include "common/UsefulException.h"
 #include "common/describeFailure.h"
+#include "common/log.h"
 #include "common/time.h"
 #include "gui/ErrorWindow.h"
 #include "mono/ManagedException.h"
@@ -34,11 +33,15 @@ void abandonUiFrame() {
 
 Engine::Engine() { pending_destroys.reserve(game_object_pool.getCapacity()); }
 
-void Engine::openMainWindow(const std::string& title) { main_window.open(title); }
+void Engine::openMainWindow(const std::string& title) {
+    main_window.open(title);
+    sprites.useRenderer(main_window.sdl_renderer);
+}
 
 void Engine::closeMainWindow() {
     // A texture must not outlive the renderer it was made on, and close()
     // destroys the renderer.
+    sprites.useRenderer(nullptr);
     textures.clear();
     main_window.close();
 }
@@ -81,14 +84,16 @@ void Engine::tryDrawFrame(double delta_seconds) {
             gui::drawErrorWindow(error_message, &draw_error_window);
         } else {
             main_window.game_input.beginFrame();
+            sprites.makeWaitingTextures();
             updateGameObjects(delta_seconds);
+            sprites.draw();
             if (frame_callback) (*frame_callback)(delta_seconds);
         }
         main_window.endFrame();
     } catch (...) {
         error_message = describeCurrentFailure();
         draw_error_window = true;
-        std::cerr << error_message << std::endl;
+        logFailure(error_message);
         // "ERROR" shows the managed exception as well, which standard error
         // has just above the report.
         error_message += Mono::describeCurrentManagedException();

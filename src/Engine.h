@@ -9,6 +9,7 @@
 #include "ScriptApi.h"
 #include "game/GameClock.h"
 #include "game/GameObjectPool.h"
+#include "game/Sprites.h"
 #include "gui/MainWindow.h"
 #include "mono/Assembly.h"
 #include "mono/Runtime.h"
@@ -65,6 +66,9 @@ public:
     std::shared_ptr<Mono::Assembly> engine_assembly;
     // Textures by resource name; emptied before the window's renderer goes.
     resources::CacheStorage<resources::Texture> textures;
+    // The game objects' sprites, drawn after the update pass and before the
+    // frame callback.
+    game::Sprites sprites{game_object_pool, textures};
     // Slots of the game objects destroyed during the update pass in
     // progress. Room for every slot is taken up front: a slot is destroyed
     // at most once per pass, so the frame loop never allocates here.

@@ -1,8 +1,8 @@
-#include <iostream>
 #include <utility>
 
 #include "Engine.h"
 #include "common/UsefulException.h"
+#include "common/log.h"
 #include "common/pelko_format.h"
 
 namespace pelko {
@@ -38,7 +38,7 @@ void Engine::init() {
     game_object_ctor = {game_object_class, ".ctor"};
     game_object_invoke_update = {game_object_class, "InvokeUpdate"};
     game_object_try_create_component = {game_object_class, "TryCreateComponent_internal"};
-    std::cout << "initialized game engine" << std::endl;
+    logLine("initialized game engine");
 }
 
 game::GameObject& Engine::createGameObject() {
@@ -62,7 +62,9 @@ bool Engine::tryCreateComponent(game::GameObject& object, const std::string& cla
     return static_cast<bool>(game_object_try_create_component(object.getManagedObject(), name));
 }
 
-void Engine::updateGameObjects(double delta_seconds) {
+// One loop with every per-object step inlined into it: the managed call is
+// the only call a game object costs.
+[[gnu::flatten]] void Engine::updateGameObjects(double delta_seconds) {
     // Game objects made during this pass get ids from here on, and a
     // destroyed one has no id (the highest value): one comparison leaves
     // both out of this pass.
@@ -77,6 +79,8 @@ void Engine::destroyGameObject(uint32_t index) {
     if (!game_object_pool.isIndexUsed(index) || game_object_pool.get(index).id == game::GameObject::no_id)
         PELKO_THROW(UsefulException_, _pelko_format("can't destroy GameObject in slot %u: it holds none", 1, index));
     game_object_pool.get(index).id = game::GameObject::no_id;
+    // Not drawn again, even in the frame of this pass.
+    sprites.remove(index);
     if (update_pass_running) pending_destroys.push_back(index);
     else game_object_pool.erase(index);
 }

@@ -10,13 +10,13 @@
 #include <mono/metadata/object.h>
 
 #include <cstdint>
-#include <iostream>
 #include <mutex>
 #include <string>
 
 #include "Engine.h"
 #include "common/UsefulException.h"
 #include "common/describeFailure.h"
+#include "common/log.h"
 #include "mono/toUtf8.h"
 
 namespace pelko {
@@ -113,10 +113,86 @@ int64_t getFrameCount() { return clock().frame_count; }
 
 void writeLine(MonoString* line, MonoBoolean to_standard_error) {
     try {
-        (to_standard_error ? std::cerr : std::cout) << Mono::toUtf8(line) << std::endl;
+        const std::string text = Mono::toUtf8(line);
+        if (to_standard_error) {
+            logFailure(text);
+        } else {
+            logLine(text);
+        }
     } catch (...) {
         // A line that can't be written is lost, like one the terminal dropped.
     }
+}
+
+// --- Pelko.Native: sprites -------------------------------------------------
+
+// The sprites of the Engine when slot `index` holds the live object `id`
+// with a sprite, else null.
+game::Sprites* spritesOf(uint32_t index, uint64_t id) {
+    if (liveObject(index, id) == nullptr || !the_engine->sprites.has(index)) return nullptr;
+    return &the_engine->sprites;
+}
+
+MonoBoolean addSprite(uint32_t index, uint64_t id, MonoString** failure) {
+    if (liveObject(index, id) == nullptr) return false;
+    try {
+        the_engine->sprites.add(index);
+        return true;
+    } catch (...) {
+        storeString(failure, messageOfCurrentFailure());
+        return false;
+    }
+}
+
+MonoBoolean getSpriteTexture(uint32_t index, uint64_t id, MonoString** name) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    if (const resources::Resource* image = sprites->get(index).image) storeString(name, image->name);
+    return true;
+}
+
+MonoBoolean setSpriteTexture(uint32_t index, uint64_t id, MonoString* name, MonoString** failure) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    try {
+        if (name == nullptr) {
+            sprites->clearTexture(index);
+        } else {
+            sprites->setTexture(index, Mono::toUtf8(name));
+        }
+        return true;
+    } catch (...) {
+        storeString(failure, messageOfCurrentFailure());
+        return false;
+    }
+}
+
+MonoBoolean getSpriteSize(uint32_t index, uint64_t id, game::Vector2* size) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    *size = sprites->get(index).size;
+    return true;
+}
+
+MonoBoolean setSpriteSize(uint32_t index, uint64_t id, float x, float y) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    sprites->setSize(index, {x, y});
+    return true;
+}
+
+MonoBoolean getSpriteVisible(uint32_t index, uint64_t id, MonoBoolean* visible) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    *visible = sprites->get(index).visible;
+    return true;
+}
+
+MonoBoolean setSpriteVisible(uint32_t index, uint64_t id, MonoBoolean visible) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    sprites->setVisible(index, visible != 0);
+    return true;
 }
 
 template <typename Function>
@@ -137,6 +213,13 @@ void registerFunctions() {
     add("Pelko.Native::GetTotalSeconds", getTotalSeconds);
     add("Pelko.Native::GetFrameCount", getFrameCount);
     add("Pelko.Native::WriteLine", writeLine);
+    add("Pelko.Native::AddSprite", addSprite);
+    add("Pelko.Native::GetSpriteTexture", getSpriteTexture);
+    add("Pelko.Native::SetSpriteTexture", setSpriteTexture);
+    add("Pelko.Native::GetSpriteSize", getSpriteSize);
+    add("Pelko.Native::SetSpriteSize", setSpriteSize);
+    add("Pelko.Native::GetSpriteVisible", getSpriteVisible);
+    add("Pelko.Native::SetSpriteVisible", setSpriteVisible);
 }
 
 }  // namespace

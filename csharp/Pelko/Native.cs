@@ -51,5 +51,32 @@ namespace Pelko
         // A null line is an empty one.
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void WriteLine(string line, bool toStandardError);
+
+        // The sprite of the live object `id` in slot `index`. Each is true
+        // when done; false with the engine's reason in `failure`, or false
+        // without one when the slot does not hold that object (any more).
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool AddSprite(uint index, ulong id, out string failure);
+
+        // The name of the sprite's image, null for none.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool GetSpriteTexture(uint index, ulong id, out string name);
+
+        // `name` null takes the texture away.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool SetSpriteTexture(uint index, ulong id, string name, out string failure);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool GetSpriteSize(uint index, ulong id, out Vector2 size);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool SetSpriteSize(uint index, ulong id, float x, float y);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool GetSpriteVisible(uint index, ulong id, out bool visible);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool SetSpriteVisible(uint index, ulong id, bool visible);
     }
 }

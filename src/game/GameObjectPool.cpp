@@ -1,6 +1,5 @@
 #include "game/GameObjectPool.h"
 
-#include <bit>
 #include <utility>
 
 #include "common/UsefulException.h"
@@ -13,11 +12,6 @@ namespace {
 constexpr uint64_t all_ones = ~uint64_t{0};
 
 }  // namespace
-
-GameObject& GameObjectPool::iterator::operator*() const {
-    if (index >= pool->capacity) PELKO_THROW(UsefulException_, "can't get value of end() iterator");
-    return pool->objects[index];
-}
 
 GameObjectPool::iterator GameObjectPool::iterator::operator++(int) {
     iterator before = *this;
@@ -32,6 +26,10 @@ GameObjectPool::GameObjectPool(uint32_t capacity) : capacity(capacity) {
                     _pelko_format("GameObjectPool capacity %u is not a positive multiple of 64", 1, capacity));
     objects = std::make_unique<GameObject[]>(capacity);
     used_flags = std::make_unique<uint64_t[]>(wordCount());
+    words_with_used = std::make_unique<uint64_t[]>(summaryWordCount());
+    words_with_free = std::make_unique<uint64_t[]>(summaryWordCount());
+    for (uint32_t word_index = 0; word_index < wordCount(); ++word_index)
+        words_with_free[word_index / 64] |= bitOf(word_index);
 }
 
 uint32_t GameObjectPool::emplace(GameObject&& object) {
@@ -39,7 +37,10 @@ uint32_t GameObjectPool::emplace(GameObject&& object) {
         PELKO_THROW(UsefulException_, "can't put new GameObject to GameObjectPool because it's full");
     const uint32_t index = first_unused_index;
     objects[index] = std::move(object);
-    used_flags[index / 64] |= bitOf(index);
+    const uint32_t word_index = index / 64;
+    used_flags[word_index] |= bitOf(index);
+    words_with_used[word_index / 64] |= bitOf(word_index);
+    if (used_flags[word_index] == all_ones) words_with_free[word_index / 64] &= ~bitOf(word_index);
     // Every slot below `index` is used, so the search never has to look back.
     first_unused_index = getNearestUnusedIndex(index + 1);
     return index;
@@ -51,7 +52,10 @@ void GameObjectPool::erase(uint32_t index) {
                                                     index, capacity));
     if (!isIndexUsed(index)) return;
     objects[index] = GameObject{};
-    used_flags[index / 64] &= ~bitOf(index);
+    const uint32_t word_index = index / 64;
+    used_flags[word_index] &= ~bitOf(index);
+    words_with_free[word_index / 64] |= bitOf(word_index);
+    if (used_flags[word_index] == 0) words_with_used[word_index / 64] &= ~bitOf(word_index);
     if (index < first_unused_index) first_unused_index = index;
 }
 
@@ -59,14 +63,6 @@ bool GameObjectPool::isIndexUsed(uint32_t index) const {
     return index < capacity && (used_flags[index / 64] & bitOf(index)) != 0;
 }
 
-uint32_t GameObjectPool::getNearestUnusedIndex(uint32_t start) const {
-    if (start >= capacity) return no_index;
-    uint32_t word_index = start / 64;
-    const uint64_t word = used_flags[word_index] | (bitOf(start) - 1);
-    if (word != all_ones) return slotOf(word_index, std::countr_one(word));
-    for (++word_index; word_index < wordCount(); ++word_index)
-        if (used_flags[word_index] != all_ones) return slotOf(word_index, std::countr_one(used_flags[word_index]));
-    return no_index;
-}
+uint32_t GameObjectPool::getNearestUnusedIndex(uint32_t start) const { return nearest<false>(start); }
 
 }  // namespace pelko::game

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 
+#include "common/UsefulException.h"
 #include "game/GameObject.h"
 
 namespace pelko::game {
@@ -14,7 +15,10 @@ namespace pelko::game {
 // construction. Slots never move, so a reference into the pool stays valid
 // while its object is there. A bitmap marks the used slots: placement takes
 // the lowest free slot and iteration visits used slots in ascending order,
-// stepping over free ones 64 at a time.
+// stepping over free ones 64 at a time. Two summaries of the bitmap, one bit
+// per bitmap word, mark the words that hold a used slot and the words that
+// hold a free one, so that searches step over 64 empty or full words (4096
+// slots) at a time and a pass costs in proportion to the slots it visits.
 class GameObjectPool {
 public:
     // No slot: the result of a search that found nothing, and the end of
@@ -30,19 +34,31 @@ public:
         using reference = GameObject&;
 
         iterator() = default;
-        iterator(GameObjectPool* pool, uint32_t index) : pool(pool), index(index) {}
+        iterator(GameObjectPool* pool, uint32_t index)
+            : pool(pool),
+              index(index),
+              word_index(index / 64),
+              used_flags(pool->used_flags.get()),
+              objects(pool->objects.get()) {}
 
+        // Throws at the end, or at a slot at or above the capacity.
         GameObject& operator*() const;
         GameObject* operator->() const { return &**this; }
         iterator& operator++();
         iterator operator++(int);
-        friend bool operator==(const iterator&, const iterator&) = default;
+        friend bool operator==(const iterator& a, const iterator& b) { return a.pool == b.pool && a.index == b.index; }
 
         uint32_t getIndex() const { return index; }
 
     private:
         GameObjectPool* pool = nullptr;
         uint32_t index = no_index;
+        // A step starts from what it holds itself rather than from what it
+        // would have to read again after every call in the loop's body:
+        // index / 64, and the pool's arrays (which never move).
+        uint32_t word_index = no_index / 64;
+        const uint64_t* used_flags = nullptr;
+        GameObject* objects = nullptr;
     };
 
     // `capacity` must be a positive multiple of 64.
@@ -73,33 +89,88 @@ public:
 
 private:
     uint32_t wordCount() const { return capacity / 64; }
+    uint32_t summaryWordCount() const { return (wordCount() + 63) / 64; }
+    // The bit of slot (or bitmap word) `index` in its word (or summary word).
     static constexpr uint64_t bitOf(uint32_t index) { return uint64_t{1} << (index % 64); }
     // The slot of a word's lowest zero or set bit.
     static constexpr uint32_t slotOf(uint32_t word_index, int bit) {
         return word_index * 64 + static_cast<uint32_t>(bit);
     }
 
+    // Both searches are one: the used one looks for set bits of the bitmap,
+    // the free one for set bits of its complement.
+    template <bool used>
+    uint64_t wordOf(uint32_t word_index) const {
+        return used ? used_flags[word_index] : ~used_flags[word_index];
+    }
+    template <bool used>
+    uint32_t nearest(uint32_t start) const;
+    template <bool used>
+    uint32_t nearestFromWord(uint32_t word_index) const;
+
     std::unique_ptr<GameObject[]> objects;
     std::unique_ptr<uint64_t[]> used_flags;
+    // Bit j % 64 of word j / 64 is 1 exactly when bitmap word j has a used
+    // slot, or a free slot; no bit is set for a word past the bitmap's end.
+    std::unique_ptr<uint64_t[]> words_with_used;
+    std::unique_ptr<uint64_t[]> words_with_free;
     uint32_t capacity;
     uint32_t first_unused_index = 0;
 };
 
-// Inline: the update pass steps through the pool once per game object.
+// Inline, as are the steps below: the update pass takes one of each per game
+// object.
+inline GameObject& GameObjectPool::iterator::operator*() const {
+    if (index >= pool->capacity) [[unlikely]]
+        PELKO_THROW(UsefulException_, "can't get value of end() iterator");
+    return objects[index];
+}
+
+// getNearestUsedIndex(index + 1). The bitmap word is read afresh, so that a
+// slot placed or erased by the loop's body is seen.
 inline GameObjectPool::iterator& GameObjectPool::iterator::operator++() {
-    // The end stays the end instead of wrapping round to slot 0.
-    if (index != no_index) index = pool->getNearestUsedIndex(index + 1);
+    // The end stays the end instead of wrapping round to slot 0, and a slot
+    // past the last one steps to the end.
+    if (index == no_index) return *this;
+    if (index >= pool->capacity) [[unlikely]] {
+        index = no_index;
+        return *this;
+    }
+    const uint64_t above = used_flags[word_index] & (~uint64_t{1} << (index % 64));
+    if (above != 0) {
+        index = slotOf(word_index, std::countr_zero(above));
+    } else {
+        index = pool->nearestFromWord<true>(word_index + 1);
+        word_index = index / 64;
+    }
     return *this;
 }
 
-inline uint32_t GameObjectPool::getNearestUsedIndex(uint32_t start) const {
+inline uint32_t GameObjectPool::getNearestUsedIndex(uint32_t start) const { return nearest<true>(start); }
+
+template <bool used>
+inline uint32_t GameObjectPool::nearest(uint32_t start) const {
     if (start >= capacity) return no_index;
-    uint32_t word_index = start / 64;
-    const uint64_t word = used_flags[word_index] & ~(bitOf(start) - 1);
+    const uint32_t word_index = start / 64;
+    const uint64_t word = wordOf<used>(word_index) & ~(bitOf(start) - 1);
     if (word != 0) return slotOf(word_index, std::countr_zero(word));
-    for (++word_index; word_index < wordCount(); ++word_index)
-        if (used_flags[word_index] != 0) return slotOf(word_index, std::countr_zero(used_flags[word_index]));
-    return no_index;
+    return nearestFromWord<used>(word_index + 1);
+}
+
+// The lowest wanted slot of bitmap word `word_index` or a later one, found
+// through the summary.
+template <bool used>
+inline uint32_t GameObjectPool::nearestFromWord(uint32_t word_index) const {
+    if (word_index >= wordCount()) return no_index;
+    const uint64_t* const summary = used ? words_with_used.get() : words_with_free.get();
+    uint32_t summary_index = word_index / 64;
+    uint64_t words = summary[summary_index] & ~(bitOf(word_index) - 1);
+    while (words == 0) {
+        if (++summary_index == summaryWordCount()) return no_index;
+        words = summary[summary_index];
+    }
+    const uint32_t found = slotOf(summary_index, std::countr_zero(words));
+    return slotOf(found, std::countr_zero(wordOf<used>(found)));
 }
 
 }  // namespace pelko::game

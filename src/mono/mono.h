@@ -8,7 +8,10 @@
 #include <vector>
 
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/attrdefs.h>
 #include <mono/metadata/class.h>
+#include <mono/metadata/exception.h>
+#include <mono/metadata/loader.h>
 #include <mono/metadata/metadata.h>
 #include <mono/metadata/object.h>
 
@@ -113,35 +116,26 @@ T valueFromMonoObject(MonoObject* value) {
 
 namespace detail {
 
-// How one argument reaches mono_runtime_invoke: value types as the address of
-// a copy on the caller's frame, references as themselves.
+// How a value of the type table crosses a method's unmanaged thunk: as the
+// native value itself, except the managed bool, which is one byte both ways
+// (managed code reads and writes only the lowest byte of its register).
 template <typename T>
-struct Argument {
-    using Stored = T;
-    static Stored store(T value) { return value; }
-    static void* pointer(Stored& stored) { return &stored; }
-};
-
-// The managed side reads a bool argument as one byte, so it gets exactly one.
-template <>
-struct Argument<Bool> {
-    using Stored = MonoBoolean;
-    static Stored store(Bool value) { return static_cast<bool>(value) ? 1 : 0; }
-    static void* pointer(Stored& stored) { return &stored; }
+struct Native {
+    using Type = T;
+    static Type in(T value) { return value; }
+    static T out(Type value) { return value; }
 };
 
 template <>
-struct Argument<MonoString*> {
-    using Stored = MonoString*;
-    static Stored store(MonoString* value) { return value; }
-    static void* pointer(Stored& stored) { return stored; }
+struct Native<Bool> {
+    using Type = MonoBoolean;
+    static Type in(Bool value) { return static_cast<bool>(value) ? 1 : 0; }
+    static Bool out(Type value) { return Bool(value != 0); }
 };
 
 template <>
-struct Argument<MonoObject*> {
-    using Stored = MonoObject*;
-    static Stored store(MonoObject* value) { return value; }
-    static void* pointer(Stored& stored) { return stored; }
+struct Native<void> {
+    using Type = void;
 };
 
 }  // namespace detail
@@ -153,7 +147,10 @@ class Method {
 };
 
 // A managed method bound by name and exact signature. Handles own nothing and
-// are copied freely; a default-constructed one is unbound.
+// are copied freely; a default-constructed one is unbound. Calls go through
+// the method's unmanaged thunk, taken once at binding: a native entry that
+// takes the arguments as native values and makes the runtime's own thread
+// state changes, so it is safe under every suspend policy.
 template <typename R, typename... Args>
 class Method<R(Args...)> {
     static_assert(ManagedType<R>, "Mono::Method: the return type has no managed counterpart; use one of "
@@ -161,6 +158,12 @@ class Method<R(Args...)> {
     static_assert((ManagedParameter<Args> && ...),
                   "Mono::Method: a parameter type has no managed counterpart; use one of " PELKO_MONO_TYPE_LIST
                   " except void");
+
+    using Result = typename detail::Native<R>::Type;
+    // The thunk of an instance method takes the object first, a static one
+    // none; both end with where a managed exception is stored.
+    using InstanceThunk = Result (*)(MonoObject*, typename detail::Native<Args>::Type..., MonoException**);
+    using StaticThunk = Result (*)(typename detail::Native<Args>::Type..., MonoException**);
 
 public:
     Method() = default;
@@ -170,19 +173,26 @@ public:
         static const std::array<MonoClass*, sizeof...(Args)> arg_classes{getClass<Args>()...};
         static MonoClass* const return_class = getClass<R>();
         method_ptr = tryGetMonoMethod(target_class, name, return_class, arg_classes.data(), arg_classes.size());
-        if (method_ptr == nullptr)
+        void* const thunk = method_ptr == nullptr ? nullptr : mono_method_get_unmanaged_thunk(method_ptr);
+        // A method the runtime can't make an entry for can't be called either.
+        if (thunk == nullptr)
             PELKO_THROW(UsefulException_, _pelko_format("can't get method '%s' from class '%s'", 2, name.c_str(),
                                                         mono_class_get_name(target_class)));
+        if (mono_method_get_flags(method_ptr, nullptr) & MONO_METHOD_ATTR_STATIC)
+            static_thunk = reinterpret_cast<StaticThunk>(thunk);
+        else
+            instance_thunk = reinterpret_cast<InstanceThunk>(thunk);
     }
 
+    // `target` is the object whose method runs; a static method ignores it.
     R operator()(MonoObject* target, Args... args) const
         requires(!std::is_void_v<R>)
     {
         if (method_ptr == nullptr) PELKO_THROW(UsefulException_, "method_ptr is null");
         MonoObject* exception = nullptr;
-        MonoObject* result = invoke(target, &exception, detail::Argument<Args>::store(args)...);
+        const Result result = invoke(target, &exception, args...);
         if (exception != nullptr) PELKO_THROW(ManagedException_, printManagedException(exception));
-        return valueFromMonoObject<R>(result);
+        return detail::Native<R>::out(result);
     }
 
     void operator()(MonoObject* target, Args... args) const
@@ -190,20 +200,29 @@ public:
     {
         if (method_ptr == nullptr) PELKO_THROW(UsefulException_, "method_ptr is null");
         MonoObject* exception = nullptr;
-        invoke(target, &exception, detail::Argument<Args>::store(args)...);
+        invoke(target, &exception, args...);
         if (exception != nullptr) PELKO_THROW(ManagedException_, printManagedException(exception));
     }
 
     MonoMethod* method_ptr = nullptr;
 
 private:
-    // The values and the parameter array live on this frame until the call
-    // returns, so a call allocates nothing.
-    MonoObject* invoke(MonoObject* target, MonoObject** exception,
-                       typename detail::Argument<Args>::Stored... values) const {
-        std::array<void*, sizeof...(Args) + 1> params{detail::Argument<Args>::pointer(values)..., nullptr};
-        return mono_runtime_invoke(method_ptr, target, params.data(), exception);
+    // Arguments travel in registers and on this frame, so a call allocates
+    // nothing. A managed exception lands in `*exception`.
+    Result invoke(MonoObject* target, MonoObject** exception, Args... args) const {
+        auto* const thrown = reinterpret_cast<MonoException**>(exception);
+        if (instance_thunk == nullptr) return static_thunk(detail::Native<Args>::in(args)..., thrown);
+        // The thunk would run the method with a null `this`; a C# caller gets
+        // a NullReferenceException instead, and so does this one.
+        if (target == nullptr) {
+            *thrown = mono_get_exception_null_reference();
+            return Result();
+        }
+        return instance_thunk(target, detail::Native<Args>::in(args)..., thrown);
     }
+
+    InstanceThunk instance_thunk = nullptr;
+    StaticThunk static_thunk = nullptr;
 };
 
 }  // namespace Mono

@@ -128,12 +128,25 @@ TEST(UpdatePass, AllocatesNothingPerFrame) {
                                        << counted.stacks;
 }
 
-// The whole loop as pelko runs it: events, UI frame, update pass, the turtle
-// scene through the texture cache, render, present and frame cap.
+// The whole loop as pelko runs it: events, UI frame, update pass, the sprite
+// pass over a sprite for every game object, the turtle scene through the
+// texture cache, render, present and frame cap. The game changes its sprites
+// as games do: z-orders written every frame (so the draw order is sorted
+// again), sprites hidden and shown, taken away and given back.
 TEST(FrameLoop, AllocatesNothingPerFrameAfterWarmUp) {
     constexpr int warm_up_frames = 120;
     constexpr int frames = 600;
 
+    // Set up before the window opens, as an entry component does.
+    pelko::game::Sprites& sprites = engine().sprites;
+    for (pelko::game::GameObjectPool::iterator object = engine().game_object_pool.begin();
+         object != engine().game_object_pool.end(); ++object) {
+        const uint32_t slot = object.getIndex();
+        sprites.add(slot);
+        sprites.setTexture(slot, "tutel.png");
+        sprites.setSize(slot, {64, 64});
+        object->transform.position = {static_cast<float>(slot % 32) * 40, static_cast<float>(slot / 32) * 22};
+    }
     // Nothing from earlier runs, and no settings file written mid-run.
     pelko::test::ensureWindowOpen();
     // Short frames, so that the run is quick and the cap still sleeps.
@@ -145,6 +158,15 @@ TEST(FrameLoop, AllocatesNothingPerFrameAfterWarmUp) {
     engine().frame_callback = std::make_shared<std::function<void(double)>>([&](double) {
         drawTutel(engine());
         ++frame;
+        const uint32_t changed = static_cast<uint32_t>(frame) % game_objects;
+        for (uint32_t slot = 0; slot < game_objects; slot += 7)
+            engine().game_object_pool.get(slot).transform.z_order = (frame + static_cast<int>(slot)) % 5;
+        sprites.setVisible(changed, frame % 2 == 0);
+        if (frame % 10 == 0) {
+            sprites.remove(changed);
+            sprites.add(changed);
+            sprites.setTexture(changed, "tutel.png");
+        }
         if (frame == warm_up_frames) {
             alloc_test::startRecording();
             at_warm_up = alloc_test::allocationCount();

@@ -550,6 +550,66 @@ class UserSession(PelkoTestCase):
         self.assertEqual(pelko.stdout[-1], CLOSED_LINE, pelko.report())
 
 
+def readme_sample(readme, heading):
+    """The first indented block of the README's section `heading`, as the
+    lines it shows."""
+    with open(readme, encoding="utf-8") as file:
+        lines = file.read().splitlines()
+    start = lines.index(heading)
+    block = []
+    for line in lines[start + 1:]:
+        if line.startswith("    "):
+            block.append(line[4:])
+        elif block or line.startswith("#"):
+            break
+    return block
+
+
+def readme_packages(readme, lead):
+    """The packages the README lists in the bullets after the paragraph
+    that starts with `lead`: the names in backticks after each bullet's
+    last colon."""
+    with open(readme, encoding="utf-8") as file:
+        text = file.read()
+    bullets = re.split(r"\n- ", text[text.index(lead):].split("\n\n")[1])
+    names = []
+    for bullet in bullets:
+        packages = " ".join(bullet.split()).rsplit(": ", 1)[-1]
+        names += re.findall(r"`([^`]+)`", packages)
+    return names
+
+
+def setup_packages(script):
+    """The packages of scripts/setup's list."""
+    with open(script, encoding="utf-8") as file:
+        text = file.read()
+    listed = re.search(r"^packages=\((.*?)^\)", text, re.MULTILINE | re.DOTALL).group(1)
+    return [word for line in listed.splitlines() for word in line.split("#")[0].split()]
+
+
+class Readme(PelkoTestCase):
+    """What the README says of pelko is so."""
+
+    def test_the_readme_lists_what_the_set_up_installs(self):
+        listed = readme_packages(PATHS.readme, "Both start with `scripts/setup`")
+        installed = setup_packages(os.path.join(os.path.dirname(PATHS.readme), "scripts", "setup"))
+        self.assertGreater(len(installed), 10, "scripts/setup's list was read")
+        self.assertEqual(len(listed), len(set(listed)), f"the README lists a package twice: {listed}")
+        self.assertEqual(sorted(listed), sorted(installed), "the README's packages against scripts/setup's")
+
+    def test_the_readme_shows_what_pelko_prints(self):
+        sample = readme_sample(PATHS.readme, "## What pelko prints")
+        self.assertTrue(sample, "the README shows pelko's output")
+        pelko = self.start(os.path.join(PATHS.run_dir, "Pelko.dll"))
+        pelko.wait_for_line("stdout", "created sdl window", START_SECONDS)
+        window = wait_until(lambda: self.session.find_window("pelko"), 10, "the window \"pelko\" to map")
+        self.session.request_close(window)
+        self.assertEqual(pelko.wait_for_exit(10), 0, pelko.report())
+        self.assertEqual(pelko.stdout, sample + [CLOSED_LINE], "the README's sample against a real run")
+        with open(PATHS.readme, encoding="utf-8") as file:
+            self.assertIn(f"`{CLOSED_LINE}`", file.read(), "the README names the line after the window closed")
+
+
 class FailedStartUp(PelkoTestCase):
     """Start-ups that cannot work end at once, report why with the throw
     site and open no window."""
@@ -593,22 +653,36 @@ class FailedStartUp(PelkoTestCase):
                                  f"standard error holds the report only\n{self.pelko.report()}")
                 self.assert_lines_at(self.pelko.stderr, 0, stderr)
 
-    def test_missing_or_incomplete_runtime_directory(self):
-        for name, mono_libs in [("mono-libs absent", None), ("mono-libs without the runtime", "config only")]:
-            with self.subTest(name), self.cleaned_up():
-                status = self.run_failing(os.path.join(PATHS.run_dir, "Pelko.dll"), mono_libs)
-                report = self.pelko.report()
-                self.assertGreater(status, 0, f"pelko ends with a failure status, not a signal\n{report}")
-                # The runtime may write its own complaint to either stream.
-                self.assert_stdout(startup_lines(), then_anything=True)
-                self.assertNotIn("initialized mono jit runtime", self.pelko.stdout, report)
-                stderr = self.pelko.stderr
-                handled = any(line.startswith("Catched exception: ") and index + 1 < len(stderr) and
-                              re.fullmatch(r"    at src/\S+:\d+ in \S+", stderr[index + 1])
-                              for index, line in enumerate(stderr))
-                runtime = any("mscorlib.dll" in line for line in self.pelko.stdout + stderr)
-                self.assertTrue(handled or runtime, f"pelko says what is missing\n{report}")
+    def test_started_without_its_runtime_directory(self):
+        """Started where there is no mono-libs, as `build/bin/pelko` from
+        the repository's root is: pelko says where it looked and what to do,
+        before the runtime starts."""
+        status = self.run_failing(os.path.join(PATHS.run_dir, "Pelko.dll"), mono_libs=None)
+        report = self.pelko.report()
+        self.assertEqual(status, 255, f"pelko ends with -1\n{report}")
+        self.assert_stdout(startup_lines())
+        working_directory = os.path.realpath(self.run_dir.path)
+        self.assertEqual(len(self.pelko.stderr), 2, f"standard error holds the report only\n{report}")
+        self.assert_lines_at(self.pelko.stderr, 0, [
+            re.escape(f"Catched exception: can't find the runtime directory 'mono-libs' in '{working_directory}': "
+                      "start pelko from its run directory"),
+            r"    at src/mono/Runtime\.cpp:\d+ in RuntimeJIT"])
 
+    def test_incomplete_runtime_directory(self):
+        """mono-libs with its configuration but without the runtime's
+        libraries: what is missing is the runtime's to report."""
+        status = self.run_failing(os.path.join(PATHS.run_dir, "Pelko.dll"), "config only")
+        report = self.pelko.report()
+        self.assertGreater(status, 0, f"pelko ends with a failure status, not a signal\n{report}")
+        # The runtime may write its own complaint to either stream.
+        self.assert_stdout(startup_lines(), then_anything=True)
+        self.assertNotIn("initialized mono jit runtime", self.pelko.stdout, report)
+        stderr = self.pelko.stderr
+        handled = any(line.startswith("Catched exception: ") and index + 1 < len(stderr) and
+                      re.fullmatch(r"    at src/\S+:\d+ in \S+", stderr[index + 1])
+                      for index, line in enumerate(stderr))
+        runtime = any("mscorlib.dll" in line for line in self.pelko.stdout + stderr)
+        self.assertTrue(handled or runtime, f"pelko says what is missing\n{report}")
 
 def main():
     global PATHS
@@ -617,6 +691,7 @@ def main():
     parser.add_argument("--variants", required=True, help="folder of the variant game assemblies")
     parser.add_argument("--assets", required=True, help="the tree of the embedded assets")
     parser.add_argument("--artifacts", required=True, help="where the last screenshot of each test is kept")
+    parser.add_argument("--readme", required=True, help="the README whose sample output is checked")
     parser.add_argument("--imgui-has-dock", action="store_true", help="pelko is built with Dear ImGui's docking")
     PATHS, rest = parser.parse_known_args()
     RESOURCE_LINES[:] = resource_lines(PATHS.assets)

@@ -17,6 +17,9 @@ namespace {
 
 using pelko::test::click;  // spread over frames: the UI sees press and release
 
+// The frame loop and the window need no game.
+const pelko::test::RegisterEngineSetup setup({.init = false});
+
 class EngineFrames : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,6 +32,7 @@ protected:
     void TearDown() override {
         if (pelko::test::windowShown("ERROR")) closeErrorWindow();
         engine().frame_callback.reset();
+        engine().main_window.show_debug_window = true;
     }
 
     static pelko::Engine& engine() { return pelko::test::engine(); }
@@ -138,6 +142,29 @@ TEST_F(EngineFrames, TestMenuRaisesEachKindFromRealInput) {
     closeErrorWindow();
     frames(2);
     EXPECT_GT(callbacks, paused_at);
+}
+
+TEST_F(EngineFrames, DebugOptionsClosedWithItsCloseButtonComesBackFromTheViewMenu) {
+    frames(1);
+    const ImGuiWindow* debug = pelko::test::findWindow("Debug Options");
+    ASSERT_TRUE(pelko::test::windowShown("Debug Options"));
+    const ImVec2 placed = debug->Pos;
+
+    click(pelko::test::closeButtonOf("Debug Options"));
+    frames(2);
+    EXPECT_FALSE(pelko::test::windowShown("Debug Options"));
+    EXPECT_FALSE(engine().main_window.show_debug_window);
+
+    click(pelko::test::mainMenu("view", "test"));
+    frames(2);  // the menu lays itself out before it is shown
+    ASSERT_TRUE(pelko::test::windowShown("##Menu_00"));
+    click(pelko::test::menuItem(0));
+    frames(2);
+    EXPECT_TRUE(pelko::test::windowShown("Debug Options"));
+    EXPECT_TRUE(engine().main_window.show_debug_window);
+    EXPECT_FALSE(pelko::test::windowShown("##Menu_00")) << "choosing the item closes the menu";
+    EXPECT_EQ(debug->Pos.x, placed.x) << "back where it was";
+    EXPECT_EQ(debug->Pos.y, placed.y);
 }
 
 TEST_F(EngineFrames, TypedFpsMaxIsWhatTheCapReadsAfterThatFrame) {

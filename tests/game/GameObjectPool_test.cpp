@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -89,6 +90,14 @@ TEST(GameObjectPool, SearchesAndIterationFollowTheUsedSlots) {
         {"a used slot in a later word", {3, 700}, {3, 700}, {{Search::used, 4, 700}, {Search::used, 701, none}}},
         {"the last slot", {65535}, {65535},
          {{Search::used, 0, 65535}, {Search::used, 65535, 65535}, {Search::unused, 65535, none}}},
+        // The summaries mark 64 words each: searches cross their edges.
+        {"the first word only", {0, 63}, {0, 63},
+         {{Search::used, 1, 63}, {Search::used, 64, none}, {Search::unused, 0, 1}, {Search::unused, 63, 64}}},
+        {"the first slot of the last word", {65472}, {65472},
+         {{Search::used, 0, 65472}, {Search::used, 65473, none}, {Search::unused, 65471, 65471}}},
+        {"both sides of a summary word's edge", {4095, 4096}, {4095, 4096},
+         {{Search::used, 0, 4095}, {Search::used, 4096, 4096}, {Search::used, 4097, none},
+          {Search::unused, 4095, 4097}}},
         {"a start equal to the capacity", {0, 1, 65535}, {0, 1, 65535},
          {{Search::used, engine_capacity, none}, {Search::unused, engine_capacity, none},
           {Search::used, none, none}, {Search::unused, none, none}}},
@@ -110,6 +119,96 @@ TEST(GameObjectPool, SearchesAndIterationFollowTheUsedSlots) {
         }
         for (uint32_t slot : {0u, 1u, 2u, 5u, 63u, 64u, 700u, 65535u}) {
             EXPECT_EQ(pool->isIndexUsed(slot), c.used.contains(slot)) << "slot " << slot;
+        }
+    }
+}
+
+TEST(GameObjectPool, FilledAndEmptiedWordsAreSkippedByBothSearches) {
+    GameObjectPool pool(engine_capacity);
+    // A full first summary word: its 64 bitmap words hold no free slot.
+    for (uint32_t i = 0; i < 4096; ++i) pool.emplace(GameObject{});
+    EXPECT_EQ(pool.getNearestUnusedIndex(0), 4096u);
+    EXPECT_EQ(pool.getNearestUsedIndex(4095), 4095u);
+    EXPECT_EQ(pool.getNearestUsedIndex(4096), none);
+
+    // Every word full, the last one last.
+    for (uint32_t i = 4096; i < engine_capacity; ++i) pool.emplace(GameObject{});
+    EXPECT_EQ(pool.getNearestUnusedIndex(0), none);
+    EXPECT_EQ(pool.getFirstUnusedIndex(), none);
+    EXPECT_EQ(pool.getNearestUsedIndex(65535), 65535u);
+
+    // The last word gets a free slot again.
+    pool.erase(65535);
+    EXPECT_EQ(pool.getNearestUnusedIndex(0), 65535u);
+    EXPECT_EQ(pool.getNearestUsedIndex(65535), none);
+
+    // The first word empties: the used search starts behind it, the free
+    // one in it.
+    for (uint32_t i = 0; i < 64; ++i) pool.erase(i);
+    EXPECT_EQ(pool.getNearestUsedIndex(0), 64u);
+    EXPECT_EQ(pool.getNearestUnusedIndex(0), 0u);
+    EXPECT_EQ(pool.begin().getIndex(), 64u);
+
+    // A whole summary word's worth of words empties.
+    for (uint32_t i = 64; i < 8192; ++i) pool.erase(i);
+    EXPECT_EQ(pool.getNearestUsedIndex(0), 8192u);
+    EXPECT_EQ(std::distance(pool.begin(), pool.end()), 65535 - 8192);
+
+    // And fills again from its lowest slot.
+    for (uint32_t i = 0; i < 8192; ++i) ASSERT_EQ(pool.emplace(GameObject{}), i);
+    EXPECT_EQ(pool.getNearestUnusedIndex(0), 65535u);
+    EXPECT_EQ(pool.emplace(GameObject{}), 65535u);
+    EXPECT_EQ(pool.getNearestUnusedIndex(0), none);
+    EXPECT_EQ(std::distance(pool.begin(), pool.end()), 65536);
+}
+
+// Random placements and erasures against a plain set of used slots. The
+// capacities are one word, and 129 words: two full summary words and one
+// that summarises a single word.
+TEST(GameObjectPool, SearchesAgreeWithAPlainSetAfterEveryChange) {
+    for (const uint32_t capacity : {64u, 129u * 64u}) {
+        SCOPED_TRACE(::testing::Message() << "capacity " << capacity);
+        GameObjectPool pool(capacity);
+        std::set<uint32_t> used;
+        std::set<uint32_t> free = range(0, capacity - 1);
+        std::vector<uint32_t> used_list;
+        std::mt19937 random(capacity);
+        auto slot = [&](uint32_t below) { return std::uniform_int_distribution<uint32_t>(0, below - 1)(random); };
+        const auto expectedFrom = [&](uint32_t start, bool want_used) {
+            const std::set<uint32_t>& wanted = want_used ? used : free;
+            const auto found = wanted.lower_bound(start);
+            return found == wanted.end() ? none : *found;
+        };
+
+        // Waves that fill the pool up to full and empty it again, so that
+        // every word fills and empties many times.
+        for (int wave = 0; wave < 6; ++wave) {
+            const bool filling = wave % 2 == 0;
+            for (uint32_t step = 0; step < 2 * capacity; ++step) {
+                const bool full = used.size() == capacity;
+                const bool place = !full && (used.empty() || (filling ? slot(8) != 0 : slot(8) == 0));
+                if (place) {
+                    const uint32_t placed = pool.emplace(GameObject{});
+                    ASSERT_EQ(placed, expectedFrom(0, false));
+                    used.insert(placed);
+                    free.erase(placed);
+                    used_list.push_back(placed);
+                } else {
+                    const uint32_t at = slot(static_cast<uint32_t>(used_list.size()));
+                    pool.erase(used_list[at]);
+                    used.erase(used_list[at]);
+                    free.insert(used_list[at]);
+                    used_list[at] = used_list.back();
+                    used_list.pop_back();
+                }
+                for (const uint32_t start : {0u, slot(capacity), slot(capacity) & ~63u}) {
+                    ASSERT_EQ(pool.getNearestUsedIndex(start), expectedFrom(start, true)) << "used from " << start;
+                    ASSERT_EQ(pool.getNearestUnusedIndex(start), expectedFrom(start, false))
+                        << "free from " << start;
+                }
+                ASSERT_EQ(pool.getFirstUnusedIndex(), expectedFrom(0, false));
+            }
+            EXPECT_EQ(visitedSlots(pool), std::vector<uint32_t>(used.begin(), used.end()));
         }
     }
 }
@@ -159,12 +258,14 @@ TEST(GameObjectPool, TheEndIteratorHasNoValueAndStaysTheEnd) {
             ADD_FAILURE() << "dereferenced slot " << at.getIndex();
         } catch (const UsefulException_& failure) {
             EXPECT_EQ(failure.message, "can't get value of end() iterator");
-            EXPECT_EQ(failure.file, "src/game/GameObjectPool.cpp");
+            EXPECT_EQ(failure.file, "src/game/GameObjectPool.h");
             EXPECT_EQ(failure.function, "operator*");
         }
     }
     ++end;
     EXPECT_EQ(end, pool->end());
+    GameObjectPool::iterator past_the_last(pool.get(), engine_capacity);
+    EXPECT_EQ(++past_the_last, pool->end());
 
     auto at = pool->begin();
     EXPECT_EQ((at++).getIndex(), 4u);

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ManagedTestSupport.h"
@@ -43,6 +45,18 @@ MonoObject* echo() {
     static MonoObject* const object = newObject(domain(), fixtureClass("Echo"));
     return object;
 }
+
+// Every call below runs both ways a method can be entered: an instance
+// method on its object, and a static one, whose entry takes no object.
+struct Receiver {
+    const char* what;
+    const char* class_name;
+    MonoObject* (*target)();
+};
+const Receiver receivers[] = {
+    {"instance", "Echo", echo},
+    {"static", "StaticEcho", [] { return static_cast<MonoObject*>(nullptr); }},
+};
 
 TEST(Method, OverloadsBindByTheirParameterTypeInEitherOrder) {
     for (const char* class_name : {"OverloadsDoubleFirst", "OverloadsFloatFirst"}) {
@@ -240,23 +254,37 @@ using TableValueTypes = ::testing::Types<Mono::Bool, char16_t, signed char, unsi
 TYPED_TEST_SUITE(RoundTrip, TableValueTypes);
 
 TYPED_TEST(RoundTrip, EveryValueComesBackUnchanged) {
-    const Mono::Method<TypeParam(TypeParam)> echo_method(fixtureClass("Echo"), Echoes<TypeParam>::method);
-    for (const TypeParam value : Echoes<TypeParam>::values()) {
-        SCOPED_TRACE(::testing::PrintToString(value));
-        EXPECT_EQ(bitsOf(echo_method(echo(), value)), bitsOf(value));
+    for (const Receiver& receiver : receivers) {
+        SCOPED_TRACE(receiver.what);
+        const Mono::Method<TypeParam(TypeParam)> echo_method(fixtureClass(receiver.class_name),
+                                                             Echoes<TypeParam>::method);
+        for (const TypeParam value : Echoes<TypeParam>::values()) {
+            SCOPED_TRACE(::testing::PrintToString(value));
+            EXPECT_EQ(bitsOf(echo_method(receiver.target(), value)), bitsOf(value));
+        }
     }
 }
 
 TEST(Method, EveryParameterArrivesInItsPlaceAtItsWidth) {
-    const Mono::Method<MonoString*(signed char, unsigned char, short, unsigned short, int, unsigned int, long long,
-                                   unsigned long long, float, double, char16_t, Mono::Bool, MonoString*)>
-        describe(fixtureClass("Echo"), "Describe");
-    MonoString* text = describe(echo(), -1, 255, -32768, 65535, -2147483647 - 1, 4294967295u,
-                                -9223372036854775807LL - 1, 18446744073709551615ULL, 1.5f, -0.125, u'\u0436',
-                                Mono::Bool(true), newString(domain(), "end"));
-    EXPECT_EQ(toUtf8(text),
-              "-1 255 -32768 65535 -2147483648 4294967295 -9223372036854775808 18446744073709551615 1.5 -0.125 "
-              "1078 True end");
+    for (const Receiver& receiver : receivers) {
+        SCOPED_TRACE(receiver.what);
+        const Mono::Method<MonoString*(signed char, unsigned char, short, unsigned short, int, unsigned int,
+                                       long long, unsigned long long, float, double, char16_t, Mono::Bool,
+                                       MonoString*)>
+            describe(fixtureClass(receiver.class_name), "Describe");
+        MonoString* text = describe(receiver.target(), -1, 255, -32768, 65535, -2147483647 - 1, 4294967295u,
+                                    -9223372036854775807LL - 1, 18446744073709551615ULL, 1.5f, -0.125, u'\u0436',
+                                    Mono::Bool(true), newString(domain(), "end"));
+        EXPECT_EQ(toUtf8(text),
+                  "-1 255 -32768 65535 -2147483648 4294967295 -9223372036854775808 18446744073709551615 1.5 -0.125 "
+                  "1078 True end");
+    }
+}
+
+TEST(Method, AStaticMethodIgnoresTheObjectItIsGiven) {
+    const Mono::Method<int(int)> echo_int(fixtureClass("StaticEcho"), "EchoInt");
+    EXPECT_EQ(echo_int(echo(), -7), -7);
+    EXPECT_EQ(echo_int(nullptr, -7), -7);
 }
 
 TEST(Method, ABoolArgumentIsItsTruthWhateverItsValue) {
@@ -310,22 +338,30 @@ TEST(Method, StringsTravelAsUtf8BothWays) {
         {"\xD1\x87\xD0\xB5\xD1\x80\xD0\xB5\xD0\xBF\xD0\xB0\xD1\x85\xD0\xB0", 8},  // черепаха
         {"tutel \xF0\x9F\x90\xA2", 8},                               // a turtle outside the BMP: two UTF-16 units
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        MonoString* managed = newString(domain(), c.text);
-        EXPECT_EQ(length(echo(), managed), c.utf16_length);
-        EXPECT_EQ(toUtf8(echo_string(echo(), managed)), c.text);
-    }
+    for (const Receiver& receiver : receivers) {
+        SCOPED_TRACE(receiver.what);
+        const Mono::Method<MonoString*(MonoString*)> echo_string(fixtureClass(receiver.class_name), "EchoString");
+        const Mono::Method<int(MonoString*)> length(fixtureClass(receiver.class_name), "Length");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            MonoString* managed = newString(domain(), c.text);
+            EXPECT_EQ(length(receiver.target(), managed), c.utf16_length);
+            EXPECT_EQ(toUtf8(echo_string(receiver.target(), managed)), c.text);
+        }
 
-    const Mono::Method<MonoString*()> null_string(fixtureClass("Echo"), "NullString");
-    EXPECT_EQ(null_string(echo()), nullptr);
+        const Mono::Method<MonoString*()> null_string(fixtureClass(receiver.class_name), "NullString");
+        EXPECT_EQ(null_string(receiver.target()), nullptr);
+    }
 }
 
 TEST(Method, ObjectsTravelAsThemselves) {
-    const Mono::Method<MonoObject*(MonoObject*)> echo_object(fixtureClass("Echo"), "EchoObject");
     MonoObject* object = newObject(domain(), fixtureClass("Empty"));
-    EXPECT_EQ(echo_object(echo(), object), object);
-    EXPECT_EQ(echo_object(echo(), nullptr), nullptr);
+    for (const Receiver& receiver : receivers) {
+        SCOPED_TRACE(receiver.what);
+        const Mono::Method<MonoObject*(MonoObject*)> echo_object(fixtureClass(receiver.class_name), "EchoObject");
+        EXPECT_EQ(echo_object(receiver.target(), object), object);
+        EXPECT_EQ(echo_object(receiver.target(), nullptr), nullptr);
+    }
 }
 
 TEST(Method, SignaturesWithoutParameters) {
@@ -333,11 +369,27 @@ TEST(Method, SignaturesWithoutParameters) {
     const Mono::Method<int()> answer(fixtureClass("Echo"), "Answer");
     const Mono::Method<void()> count(fixtureClass("Echo"), "Count");
     const Mono::Method<int()> calls(fixtureClass("Echo"), "Calls");
-
     EXPECT_EQ(answer(counter), 42);
     count(counter);
     count(counter);
     EXPECT_EQ(calls(counter), 2);
+
+    const Mono::Method<void()> static_count(fixtureClass("StaticEcho"), "Count");
+    const Mono::Method<int()> static_calls(fixtureClass("StaticEcho"), "Calls");
+    const int before = static_calls(nullptr);
+    static_count(nullptr);
+    static_count(nullptr);
+    EXPECT_EQ(static_calls(nullptr), before + 2);
+}
+
+TEST(Method, AMethodOfTheBaseClassRunsTheObjectsOwnOverride) {
+    MonoClass* animal = fixtureClass("Animal");
+    const Mono::Method<MonoString*()> name(animal, "Name");
+    const Mono::Method<MonoString*()> kind(animal, "Kind");
+    MonoObject* turtle = newObject(domain(), fixtureClass("Turtle"));
+    EXPECT_EQ(toUtf8(name(turtle)), "turtle");
+    EXPECT_EQ(toUtf8(kind(turtle)), "kind of turtle");
+    EXPECT_EQ(toUtf8(name(newObject(domain(), animal))), "animal");
 }
 
 TEST(Method, HandlesOfOneSignatureWorkIndependently) {
@@ -428,6 +480,79 @@ TEST(Method, AManagedFailureCarriesWhatStandardErrorShowedWithTheCSharpFileAndLi
     } catch (...) {
         EXPECT_EQ(Mono::describeCurrentManagedException(), "");
     }
+}
+
+TEST(Method, AValueTypesMethodRunsOnTheValueInItsBox) {
+    MonoClass* pair = fixtureClass("Pair");
+    const Mono::Method<MonoObject*(int, int)> boxed(pair, "Boxed");
+    const Mono::Method<int()> sum(pair, "Sum");
+    const Mono::Method<void()> bump(pair, "Bump");
+    MonoObject* box = boxed(nullptr, 3, 4);
+    EXPECT_EQ(sum(box), 7);
+    bump(box);
+    EXPECT_EQ(sum(box), 8);
+    EXPECT_EQ(static_cast<const int*>(mono_object_unbox(box))[0], 4);
+}
+
+// The failure that `action` throws, with what was written to standard error
+// meanwhile.
+struct PrintedFailure {
+    std::optional<UsefulException_> failure;
+    std::string printed;
+};
+
+template <typename Action>
+PrintedFailure printedFailureOf(Action&& action) {
+    ::testing::internal::CaptureStderr();
+    auto failure = failureOf(std::forward<Action>(action));
+    return {std::move(failure), ::testing::internal::GetCapturedStderr()};
+}
+
+// The lines that report a managed exception, void form and value form.
+std::pair<int, int> managedExceptionLines() {
+    MonoObject* thrower = newObject(domain(), fixtureClass("Thrower"));
+    const Mono::Method<void()> throw_void(fixtureClass("Thrower"), "Throw");
+    const Mono::Method<int()> throw_int(fixtureClass("Thrower"), "ThrowInt");
+    const auto void_failure = printedFailureOf([&] { throw_void(thrower); }).failure;
+    const auto value_failure = printedFailureOf([&] { throw_int(thrower); }).failure;
+    return {void_failure ? void_failure->line : -1, value_failure ? value_failure->line : -1};
+}
+
+// A static method's exception, and the NullReferenceException of an instance
+// method called on no object, are reported as any managed exception is.
+TEST(Method, StaticMethodsAndCallsOnNoObjectReportExceptionsFromTheSamePlaces) {
+    MonoClass* static_echo = fixtureClass("StaticEcho");
+    MonoClass* untouched = fixtureClass("Untouched");
+    const Mono::Method<void()> static_throw(static_echo, "Throw");
+    const Mono::Method<int()> static_throw_int(static_echo, "ThrowInt");
+    const Mono::Method<void()> touch(untouched, "Touch");
+    const Mono::Method<int()> touch_int(untouched, "TouchInt");
+    const auto [void_line, value_line] = managedExceptionLines();
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        int line;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"static void method", [&] { static_throw(nullptr); }, void_line,
+         "System.InvalidOperationException: fixture failure in a static void method"},
+        {"static int method", [&] { static_throw_int(nullptr); }, value_line,
+         "System.InvalidOperationException: fixture failure in a static int method"},
+        {"void method on no object", [&] { touch(nullptr); }, void_line, "System.NullReferenceException"},
+        {"int method on no object", [&] { touch_int(nullptr); }, value_line, "System.NullReferenceException"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto thrown = printedFailureOf(c.call);
+        ASSERT_TRUE(thrown.failure);
+        EXPECT_EQ(thrown.failure->message, "Some C# exception occured");
+        EXPECT_EQ(thrown.failure->line, c.line);
+        EXPECT_NE(thrown.printed.find(std::string("Unhandled Exception:\n") + c.printed), std::string::npos)
+            << thrown.printed;
+    }
+    const Mono::Method<int()> run_count(untouched, "RunCount");
+    EXPECT_EQ(run_count(nullptr), 0) << "a method ran without its object";
 }
 
 TEST(Method, TheManagedExceptionIsDescribedByItsOwnToString) {

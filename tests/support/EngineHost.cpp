@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -34,9 +35,15 @@ public:
         // As in main: resources first, the window's font comes from them.
         resources::init();
         ::testing::internal::CaptureStdout();
-        the_engine = std::make_unique<Engine>();
-        if (setup.constructed) setup.constructed(*the_engine);
-        the_engine->init();
+        try {
+            the_engine = std::make_unique<Engine>();
+            if (setup.constructed) setup.constructed(*the_engine);
+            if (setup.init) the_engine->init();
+        } catch (...) {
+            // gtest reports the failure on standard output: give it back.
+            std::fputs(::testing::internal::GetCapturedStdout().c_str(), stdout);
+            throw;
+        }
         start_output = ::testing::internal::GetCapturedStdout();
         if (!setup.fixtures.empty()) the_fixtures = the_engine->runtime.loadAssembly(setup.fixtures);
         if (setup.ready) setup.ready(*the_engine);

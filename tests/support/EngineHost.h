@@ -11,14 +11,18 @@
 // The one Engine of a test binary declared with pelko_add_test(... ENGINE).
 // The managed runtime it hosts starts only once per process, so every test
 // of the binary shares it. Before the first test the host starts it up in
-// main's order: the resources, the Engine, init; after the last test it
-// closes the window if a test left it open and destroys the Engine.
+// main's order: the resources, the Engine, init (unless the binary leaves
+// it out); after the last test it closes the window if a test left it open
+// and destroys the Engine.
 namespace pelko::test {
 
 // What a binary adds to that start-up. Every step is optional.
 struct EngineSetup {
     // Right after the Engine is constructed, before init.
     std::function<void(Engine&)> constructed{};
+    // False for tests of the frame loop and the window, which need no game:
+    // the game assembly is not loaded and no managed method bound.
+    bool init = true;
     // An assembly of test fixtures, loaded after init (see fixtures()).
     std::string fixtures{};
     // Last: game objects, components, the frame callback.

@@ -1,0 +1,158 @@
+#pragma once
+
+// The game objects' sprites and the pass that draws them, once per updated
+// frame, at their game objects' transforms.
+
+#include <SDL.h>
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/GameObjectPool.h"
+#include "game/Transform.h"
+#include "resources/CacheStorage.h"
+#include "resources/resources.h"
+#include "resources/textures.h"
+
+namespace pelko::game {
+
+// What a game object looks like on screen. Its place, scale, turn and draw
+// order are the game object's Transform.
+struct Sprite {
+    // The embedded image asked for; null for none.
+    const resources::Resource* image = nullptr;
+    // That image's texture on the current renderer, kept alive by the texture
+    // cache; null while there is no renderer to make it on.
+    SDL_Texture* texture = nullptr;
+    // Pixels at scale 1: the texture's size until the game sets one.
+    Vector2 size{};
+    bool size_set = false;
+    bool visible = true;
+};
+
+// One sprite place per pool slot, taken once at construction like the
+// pool's own. A slot holds a sprite from add to remove; the sprites draw in
+// ascending z_order, and for equal z_order in ascending slot: of two at the
+// same z_order, the one in the higher slot lies on top.
+class Sprites {
+public:
+    using TextureCache = resources::CacheStorage<resources::Texture>;
+
+    // Sprites for the slots of `pool`, with textures from `textures`; both
+    // must outlive this.
+    Sprites(GameObjectPool& pool, TextureCache& textures);
+
+    Sprites(const Sprites&) = delete;
+    Sprites& operator=(const Sprites&) = delete;
+
+    // The renderer textures are made on and sprites drawn with. Null while
+    // there is none (before the window opens, after it closed): the textures
+    // made so far are forgotten then, for the cache to release them, and are
+    // made again on the next renderer.
+    void useRenderer(SDL_Renderer* renderer);
+
+    // Gives the slot a sprite: no image, visible. Throws if it has one.
+    void add(uint32_t slot);
+    // Takes the slot's sprite away; a slot without one is left as it is.
+    void remove(uint32_t slot);
+    bool has(uint32_t slot) const;
+    // Throws if the slot has no sprite.
+    const Sprite& get(uint32_t slot) const;
+
+    // Shows the embedded image `name`. The name is checked at once ("can't
+    // find resource '...'"); the texture is made at once when there is a
+    // renderer (an image that won't decode throws here, "IMGException: ..."),
+    // and otherwise in the first draw pass with one. A call that throws
+    // changes nothing.
+    void setTexture(uint32_t slot, const std::string& name);
+    void clearTexture(uint32_t slot);
+    void setSize(uint32_t slot, Vector2 size);
+    void setVisible(uint32_t slot, bool visible);
+
+    // Makes the textures that waited for a renderer, if there is one now,
+    // and gives their sprites their sizes. The frame does this before its
+    // update pass, so that game code finds them; the draw pass does it too.
+    // A texture that fails is dropped from its sprite and its failure
+    // raised, once.
+    void makeWaitingTextures() {
+        if (textures_waiting && renderer != nullptr) makeTextures();
+    }
+
+    // Draws every visible sprite with a texture on the renderer: centred on
+    // its position, size times scale (a negative scale mirrors), turned by
+    // rotation_degrees counter-clockwise about its centre. Allocates nothing.
+    void draw();
+
+    // How many slots hold a sprite.
+    uint32_t count() const { return sprite_count; }
+
+private:
+    // A sprite that draws, with what the pass needs of it at hand and its
+    // place in the draw order.
+    struct Drawn {
+        uint32_t slot;
+        uint32_t place;
+        SDL_Texture* texture;
+        Vector2 size;
+        int32_t z_order;  // as it was when the places were last given
+    };
+    struct DrawCall {
+        SDL_Texture* texture;  // null: nothing to draw (a scale of 0)
+        SDL_FRect destination;
+        double angle;
+        SDL_RendererFlip flip;
+    };
+    // A sprite's place in the draw order: its z_order, biased so that
+    // unsigned order is signed order, above its index in `drawn`, which
+    // follows the slots. Sorting keys sorts by z_order, then slot.
+    static uint64_t keyOf(int32_t z_order, uint32_t index) {
+        const auto z = static_cast<uint32_t>(z_order) ^ 0x80000000u;
+        return (static_cast<uint64_t>(z) << 32) | index;
+    }
+    static uint32_t indexOf(uint64_t key) { return static_cast<uint32_t>(key); }
+
+    void requireSprite(uint32_t slot) const;
+    Sprite& changed(uint32_t slot);
+    // Calls `visit` with every slot that holds a sprite, in ascending order.
+    template <typename Visit>
+    void forEachSlot(Visit&& visit) const {
+        for (uint32_t word = 0; word < capacity / 64; ++word)
+            for (uint64_t bits = used_flags[word]; bits != 0; bits &= bits - 1)
+                visit(word * 64 + static_cast<uint32_t>(std::countr_zero(bits)));
+    }
+    void takeTexture(Sprite& sprite, const resources::Texture& texture);
+    void makeTextures();
+    void rebuildOrder();
+    // Gives every sprite its place by its z_order, then slot.
+    void placeInDrawOrder();
+    // Every sprite's SDL call, in its place, from its transform as it is now;
+    // false when a z_order read on the way has changed.
+    bool gatherCalls();
+
+    GameObjectPool& pool;
+    TextureCache& textures;
+    SDL_Renderer* renderer = nullptr;
+    uint32_t capacity;
+    std::unique_ptr<Sprite[]> sprites;
+    std::unique_ptr<uint64_t[]> used_flags;
+    uint32_t sprite_count = 0;
+    // The sprites that draw, in slot order, so that a pass reads the pool's
+    // transforms front to back; rebuilt when a sprite comes, goes or
+    // changes. Room for all slots is reserved in these three.
+    std::vector<Drawn> drawn;
+    bool order_stale = false;
+    // The draw order, kept for sorting. Game code writes z_orders straight
+    // into the transforms, so every pass reads them again, and only a
+    // z_order that changed makes it sort.
+    std::vector<uint64_t> keys;
+    // One pass's SDL calls in draw order, gathered before any is made, so
+    // that a z_order that moved is seen before anything is drawn.
+    std::vector<DrawCall> calls;
+    // Some sprite has an image but no texture yet.
+    bool textures_waiting = false;
+};
+
+}  // namespace pelko::game

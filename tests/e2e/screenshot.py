@@ -1,0 +1,63 @@
+#!/usr/bin/python3
+"""A screenshot of pelko as a user sees it: the program started from a fresh
+copy of its run directory (no window layout from earlier runs) in an X
+server of its own, its window saved after a few seconds, then closed the
+way a window manager closes it."""
+
+import argparse
+import os
+import sys
+import time
+
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from pelko_process import Pelko, RunDirectory  # noqa: E402
+from xsession import XSession  # noqa: E402
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--run-dir", required=True, help="the folder with pelko, Pelko.dll and mono-libs/")
+    parser.add_argument("--output", required=True, help="the PNG to write")
+    parser.add_argument("--seconds", type=float, default=4.0, help="how long pelko runs before the shot")
+    parser.add_argument("--scale", type=float, default=0.5, help="the shot's size against the window's")
+    parser.add_argument("--colours", type=int, default=64, help="the palette's size")
+    arguments = parser.parse_args()
+
+    run_dir = os.path.abspath(arguments.run_dir)
+    session = XSession()
+    directory = None
+    pelko = None
+    try:
+        directory = RunDirectory(run_dir, os.path.join(run_dir, "Pelko.dll"))
+        environment = session.environment()
+        environment["SDL_AUDIODRIVER"] = "dummy"
+        pelko = Pelko(directory.path, environment)
+        pelko.wait_for_line("stdout", "created sdl window", 30)
+        time.sleep(arguments.seconds)
+        window = session.find_window("pelko")
+        if window is None:
+            raise SystemExit("screenshot: pelko's window is not on the screen")
+        x, y, width, height = session.geometry(window)
+        shot = Image.fromarray(session.screenshot(x, y, width, height))
+        session.request_close(window)
+        status = pelko.wait_for_exit(20)
+        if status != 0:
+            raise SystemExit(f"screenshot: pelko ended with status {status}\n{pelko.report()}")
+        small = shot.resize((int(width * arguments.scale), int(height * arguments.scale)), Image.LANCZOS)
+        small = small.quantize(colors=arguments.colours, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
+        small.save(arguments.output, optimize=True)
+        print(f"screenshot: {arguments.output}, {small.width} x {small.height}, "
+              f"{os.path.getsize(arguments.output)} bytes")
+    finally:
+        if pelko is not None:
+            pelko.kill()
+        if directory is not None:
+            directory.remove()
+        session.close()
+
+
+if __name__ == "__main__":
+    main()
