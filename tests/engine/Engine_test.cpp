@@ -6,9 +6,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Engine.h"
 #include "support/EngineHost.h"
+#include "support/TestMenu.h"
 #include "support/UiInput.h"
 
 namespace {
@@ -39,13 +41,6 @@ protected:
     static void closeErrorWindow() {
         click(pelko::test::closeButtonOf("ERROR"));
         frames(1);
-    }
-
-    static void chooseTestItem(int row) {
-        click(pelko::test::mainMenu("test"));
-        frames(2);  // the menu lays itself out before it is shown
-        ASSERT_TRUE(pelko::test::windowShown("##Menu_00"));
-        click(pelko::test::menuItem(row));
     }
 
     int callbacks = 0;
@@ -121,24 +116,14 @@ TEST_F(EngineFrames, AnEmptyCallbackFunctionIsABadFunctionCall) {
 }
 
 TEST_F(EngineFrames, TestMenuRaisesEachKindFromRealInput) {
-    struct Case {
-        int row;
-        std::string starts;
-        std::string ends;
-    };
-    const Case cases[] = {
-        {0, "Catched exception: example exception\n    at src/gui/MainWindow.cpp:", " in draw_bg_window\n"},
-        {1, "Catched error message (const char*): cptr\n", ""},
-        {2, "Catched error message (std::string): str\n", ""},
-        {3, "Catched unknown error\n", ""},
-        // A further failure while "ERROR" is shown replaces its text.
-        {2, "Catched error message (std::string): str\n", ""},
-    };
-    for (const Case& c : cases) {
+    std::vector<pelko::test::TestMenuReport> cases = pelko::test::testMenuReports();
+    // A further failure while "ERROR" is shown replaces its text.
+    cases.push_back(cases[2]);
+    for (const pelko::test::TestMenuReport& c : cases) {
         const bool error_shown_before = pelko::test::windowShown("ERROR");
         const int callbacks_before = callbacks;
         testing::internal::CaptureStderr();
-        chooseTestItem(c.row);
+        pelko::test::chooseTestMenuItem(c.row);
         const std::string error_output = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(error_output.starts_with(c.starts)) << error_output;
         EXPECT_TRUE(error_output.ends_with(c.ends)) << error_output;

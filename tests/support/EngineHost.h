@@ -55,5 +55,13 @@ void frames(int count);
 // A left click at `at`, spread over frames so the UI sees the pointer
 // arrive, then the press and the release.
 void click(ImVec2 at);
+// Moves the pointer from `from` to `to` over `steps` frames, as a hand
+// does; with the button held down this is a drag.
+void moveAlong(ImVec2 from, ImVec2 to, int steps);
+// The left button pressed at `from` and held while the pointer moves to
+// `to`. The drag goes on: the caller looks at its frames, may move on with
+// moveAlong, and ends it with releaseAt.
+void pressAndDrag(ImVec2 from, ImVec2 to, int steps);
+void releaseAt(ImVec2 at);
 
 }  // namespace pelko::test
