@@ -131,7 +131,6 @@ inline GameObject& GameObjectPool::iterator::operator*() const {
 inline GameObjectPool::iterator& GameObjectPool::iterator::operator++() {
     // The end stays the end instead of wrapping round to slot 0, and a slot
     // past the last one steps to the end.
-    if (index == no_index) return *this;
     if (index >= pool->capacity) [[unlikely]] {
         index = no_index;
         return *this;
