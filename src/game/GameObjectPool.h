@@ -37,8 +37,7 @@ public:
         iterator(GameObjectPool* pool, uint32_t index)
             : pool(pool),
               index(index),
-              word_index(index / 64),
-              used_flags(pool->used_flags.get()),
+              word(index < pool->capacity ? &pool->used_flags[index / 64] : nullptr),
               objects(pool->objects.get()) {}
 
         // Throws at the end, or at a slot at or above the capacity.
@@ -54,10 +53,10 @@ public:
         GameObjectPool* pool = nullptr;
         uint32_t index = no_index;
         // A step starts from what it holds itself rather than from what it
-        // would have to read again after every call in the loop's body:
-        // index / 64, and the pool's arrays (which never move).
-        uint32_t word_index = no_index / 64;
-        const uint64_t* used_flags = nullptr;
+        // would have to read again after every call in the loop's body: the
+        // bitmap word of `index` and the slots (the pool's arrays never
+        // move).
+        const uint64_t* word = nullptr;
         GameObject* objects = nullptr;
     };
 
@@ -135,12 +134,12 @@ inline GameObjectPool::iterator& GameObjectPool::iterator::operator++() {
         index = no_index;
         return *this;
     }
-    const uint64_t above = used_flags[word_index] & (~uint64_t{1} << (index % 64));
+    const uint64_t above = *word & (~uint64_t{1} << (index % 64));
     if (above != 0) {
-        index = slotOf(word_index, std::countr_zero(above));
+        index = (index & ~63u) + static_cast<uint32_t>(std::countr_zero(above));
     } else {
-        index = pool->nearestFromWord<true>(word_index + 1);
-        word_index = index / 64;
+        index = pool->nearestFromWord<true>(index / 64 + 1);
+        if (index != no_index) word = &pool->used_flags[index / 64];
     }
     return *this;
 }
