@@ -1,6 +1,7 @@
 # Dear ImGui with its SDL2 platform and SDL renderer back ends, as one static
-# library. scripts/setup unpacks Debian's imgui source into .cache; point
-# PELKO_IMGUI_DIR at any other tree (a docking branch checkout, say) instead.
+# library. scripts/setup unpacks Debian's imgui source into .cache, and the
+# docking branch beside it when asked to (scripts/build then points
+# PELKO_IMGUI_DIR at that); PELKO_IMGUI_DIR may name any other tree too.
 set(PELKO_IMGUI_DIR "${PROJECT_SOURCE_DIR}/.cache/imgui/imgui-1.90.1"
     CACHE PATH "Dear ImGui source tree (imgui.h, backends/)")
 
@@ -8,6 +9,15 @@ if(NOT EXISTS "${PELKO_IMGUI_DIR}/imgui.h")
     message(FATAL_ERROR "no Dear ImGui at PELKO_IMGUI_DIR='${PELKO_IMGUI_DIR}': run scripts/setup "
                         "or pass -DPELKO_IMGUI_DIR=<tree>")
 endif()
+
+# The docking branch declares itself in imgui.h. Its own tests run only there.
+file(STRINGS "${PELKO_IMGUI_DIR}/imgui.h" imgui_has_dock REGEX "^#define IMGUI_HAS_DOCK")
+if(imgui_has_dock)
+    set(PELKO_IMGUI_HAS_DOCK ON)
+else()
+    set(PELKO_IMGUI_HAS_DOCK OFF)
+endif()
+message(STATUS "Dear ImGui: ${PELKO_IMGUI_DIR} (docking: ${PELKO_IMGUI_HAS_DOCK})")
 
 add_library(imgui STATIC
     ${PELKO_IMGUI_DIR}/imgui.cpp

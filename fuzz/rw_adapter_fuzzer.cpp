@@ -1,8 +1,9 @@
 // The SDL_RWops adapter over a MemoryStreamRead, driven through SDL's own
-// calls (SDL_RWread, SDL_RWseek, SDL_RWtell, SDL_RWsize, SDL_RWclose) in
-// random sequences and checked against StreamModel after every call: the
-// objects delivered, the positions reported, -1 for every failed seek, and
-// the stream's flags, which every seek clears before it moves.
+// calls (SDL_RWread, SDL_RWwrite, SDL_RWseek, SDL_RWtell, SDL_RWsize,
+// SDL_RWclose) in random sequences and checked against StreamModel after
+// every call: the objects delivered, the positions reported, -1 for every
+// failed seek, nothing ever written, and the stream's flags, which every
+// seek clears before it moves.
 #include <SDL.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (rw == nullptr) std::abort();
 
     for (int step = 0; input.remaining_bytes() > 0; ++step) {
-        switch (input.ConsumeIntegralInRange(0, 4)) {
+        switch (input.ConsumeIntegralInRange(0, 5)) {
             case 0: {
                 static constexpr size_t object_sizes[] = {0, 1, 2, 3, 4, 7, 8, 16, 1000};
                 const size_t object_size = input.PickValueInArray(object_sizes);
@@ -70,9 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 // Only what is left can arrive; anything written past that
                 // is an overflow.
                 auto target = std::make_unique<char[]>(bytes.size());
+                SDL_ClearError();
                 const size_t got = SDL_RWread(rw, target.get(), object_size, count);
+                // A memory stream never goes bad, so no read is a failure.
+                if (*SDL_GetError() != '\0') fail("read set SDL's error", 1, 0, step);
                 if (object_size == 0) {
-                    expectEqual("read of empty objects", static_cast<long long>(got), -1, step);
+                    // Objects of no size: nothing read, the stream untouched.
+                    expectEqual("read of empty objects", static_cast<long long>(got), 0, step);
                     break;
                 }
                 const int64_t delivered = model.read(requestedBytes(object_size, count));
@@ -104,6 +109,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 3:
                 expectEqual("size", SDL_RWsize(rw), static_cast<int64_t>(reported_size), step);
                 break;
+            case 4: {
+                // Refused, whatever is offered: the stream is read-only.
+                const size_t object_size = input.ConsumeIntegralInRange<size_t>(0, 8);
+                const size_t count = input.ConsumeIntegralInRange<size_t>(0, 4);
+                const char offered[32] = {};
+                expectEqual("objects written", static_cast<long long>(SDL_RWwrite(rw, offered, object_size, count)),
+                            0, step);
+                break;
+            }
             default: {
                 // A reader may step back over what it has just read.
                 const int64_t back = input.ConsumeIntegralInRange<int64_t>(-4, 0);

@@ -3,11 +3,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include <iostream>
-
 #include "FrameCap.h"
 #include "common/UsefulException.h"
 #include "common/describeFailure.h"
+#include "common/log.h"
 #include "common/time.h"
 #include "gui/ErrorWindow.h"
 #include "mono/ManagedException.h"
@@ -94,7 +93,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
     } catch (...) {
         error_message = describeCurrentFailure();
         draw_error_window = true;
-        std::cerr << error_message << std::endl;
+        logFailure(error_message);
         // "ERROR" shows the managed exception as well, which standard error
         // has just above the report.
         error_message += Mono::describeCurrentManagedException();

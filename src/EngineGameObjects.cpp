@@ -1,8 +1,8 @@
-#include <iostream>
 #include <utility>
 
 #include "Engine.h"
 #include "common/UsefulException.h"
+#include "common/log.h"
 #include "common/pelko_format.h"
 
 namespace pelko {
@@ -38,7 +38,7 @@ void Engine::init() {
     game_object_ctor = {game_object_class, ".ctor"};
     game_object_invoke_update = {game_object_class, "InvokeUpdate"};
     game_object_try_create_component = {game_object_class, "TryCreateComponent_internal"};
-    std::cout << "initialized game engine" << std::endl;
+    logLine("initialized game engine");
 }
 
 game::GameObject& Engine::createGameObject() {

@@ -10,13 +10,13 @@
 #include <mono/metadata/object.h>
 
 #include <cstdint>
-#include <iostream>
 #include <mutex>
 #include <string>
 
 #include "Engine.h"
 #include "common/UsefulException.h"
 #include "common/describeFailure.h"
+#include "common/log.h"
 #include "mono/toUtf8.h"
 
 namespace pelko {
@@ -113,7 +113,12 @@ int64_t getFrameCount() { return clock().frame_count; }
 
 void writeLine(MonoString* line, MonoBoolean to_standard_error) {
     try {
-        (to_standard_error ? std::cerr : std::cout) << Mono::toUtf8(line) << std::endl;
+        const std::string text = Mono::toUtf8(line);
+        if (to_standard_error) {
+            logFailure(text);
+        } else {
+            logLine(text);
+        }
     } catch (...) {
         // A line that can't be written is lost, like one the terminal dropped.
     }

@@ -1,9 +1,9 @@
-#include <iostream>
 #include <string>
 
 #include "Engine.h"
 #include "common/UsefulException.h"
 #include "common/describeFailure.h"
+#include "common/log.h"
 #include "common/pelko_format.h"
 #include "drawTutel.h"
 #include "resources/resources.h"
@@ -19,15 +19,15 @@ int main() {
         const std::string component_name = "Pelko.ExampleComponent";
         if (!engine.tryCreateComponent(example_object, component_name))
             PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, component_name.c_str()));
-        std::cout << "created ExampleObject" << std::endl;
+        logLine("created ExampleObject");
         engine.frame_callback =
             std::make_shared<std::function<void(double)>>([&engine](double) { drawTutel(engine); });
         engine.openMainWindow("pelko");
         engine.startLoop();
-        std::cout << "sdl window has been cosed" << std::endl;
+        logLine("sdl window has been cosed");
         return 0;
     } catch (...) {
-        std::cerr << describeCurrentFailure() << std::endl;
+        logFailure(describeCurrentFailure());
     }
     return -1;
 }

@@ -3,10 +3,9 @@
 #include <imgui_impl_sdl2.h>
 #include <imgui_impl_sdlrenderer2.h>
 
-#include <iostream>
-
 #include "common/SDLException.h"
 #include "common/UsefulException.h"
+#include "common/log.h"
 #include "common/pelko_format.h"
 #include "resources/fonts.h"
 
@@ -17,8 +16,9 @@ void MainWindow::open(const std::string& title) {
 
     SDL_version version;
     SDL_GetVersion(&version);
-    std::cout << _pelko_format("SDL version: %u.%u.%u\n", 3, unsigned{version.major}, unsigned{version.minor},
-                               unsigned{version.patch});
+    // The line brings its own end and goes out with the next flush.
+    logUnflushed(_pelko_format("SDL version: %u.%u.%u\n", 3, unsigned{version.major}, unsigned{version.minor},
+                               unsigned{version.patch}));
 
     // Input methods draw their own candidate windows during text input.
     SDL_SetHint("SDL_IME_SHOW_UI", "1");
@@ -32,7 +32,7 @@ void MainWindow::open(const std::string& title) {
 
     SDL_RendererInfo info{};
     const char* driver = SDL_GetRendererInfo(sdl_renderer, &info) == 0 && info.name ? info.name : "unknown";
-    std::cout << "Current SDL_Renderer driver: " << driver << std::endl;
+    logLine(_pelko_format("Current SDL_Renderer driver: %s", 1, driver));
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -53,7 +53,7 @@ void MainWindow::open(const std::string& title) {
 
     io.FontDefault = resources::ImFont_LoadFromResource("DroidSans", font_size, getDPI());
 
-    std::cout << "created sdl window" << std::endl;
+    logLine("created sdl window");
 }
 
 float MainWindow::getDPI() {

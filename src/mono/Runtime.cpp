@@ -6,15 +6,42 @@
 #include <mono/metadata/mono-config.h>
 
 #include <cstdlib>
-#include <iostream>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "common/UsefulException.h"
+#include "common/log.h"
 #include "common/pelko_format.h"
 #include "mono/Assembly.h"
 
 namespace Mono {
 
+namespace {
+
+bool runtimeDirectoryPresent() {
+    std::error_code error;
+    return std::filesystem::is_directory("mono-libs", error) &&
+           std::filesystem::is_regular_file("mono-libs/config.xml", error);
+}
+
+std::string workingDirectory() {
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
+}
+
+}  // namespace
+
 RuntimeJIT::RuntimeJIT(const std::string& domain_name) {
+    // The runtime reads its base class library and configuration from
+    // "mono-libs" in the working directory. Started anywhere else it writes
+    // its own complaint to standard output and ends the process, so the
+    // directory is looked for first, while a failure can still be reported.
+    if (!runtimeDirectoryPresent())
+        PELKO_THROW(UsefulException_,
+                    _pelko_format(
+                        "can't find the runtime directory 'mono-libs' in '%s': start pelko from its run directory",
+                        1, workingDirectory().c_str()));
     // Preemptive thread suspend, unless the user chose a policy: with Mono's
     // hybrid default every embedding call switches this thread's GC state in
     // and out, which costs more than the call itself, and the update pass
@@ -35,7 +62,7 @@ RuntimeJIT::RuntimeJIT(const std::string& domain_name) {
     mono_debug_init(MONO_DEBUG_FORMAT_MONO);
     domain = mono_jit_init(domain_name.c_str());
     if (domain == nullptr) PELKO_THROW(UsefulException_, "can't initialize mono domain");
-    std::cout << "initialized mono jit runtime" << std::endl;
+    logLine("initialized mono jit runtime");
 }
 
 RuntimeJIT::~RuntimeJIT() = default;

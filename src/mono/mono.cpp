@@ -2,8 +2,9 @@
 
 #include <mono/metadata/loader.h>
 
-#include <iostream>
 #include <string_view>
+
+#include "common/log.h"
 
 namespace Mono {
 
@@ -59,7 +60,7 @@ std::string printManagedException(MonoObject* exception) {
         MonoClass* type = mono_object_get_class(exception);
         description = std::string(mono_class_get_namespace(type)) + "." + mono_class_get_name(type);
     }
-    std::cerr << "\nUnhandled Exception:\n" << description << std::endl;
+    logFailure("\nUnhandled Exception:\n" + description);
     return description;
 }
 

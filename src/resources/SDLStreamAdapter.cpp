@@ -39,9 +39,11 @@ Sint64 istream_seek(SDL_RWops* context, Sint64 offset, int whence) {
     return static_cast<Sint64>(stream.tellg());
 }
 
+// SDL's convention: the number of whole objects read, 0 at the end of the
+// data, and 0 with SDL's error set when reading failed.
 size_t istream_read(SDL_RWops* context, void* ptr, size_t size, size_t maxnum) {
     if (size == 0) {
-        return static_cast<size_t>(-1);
+        return 0;
     }
     // No caller's buffer holds more than a streamsize; keeping the product
     // below it keeps the multiplication from wrapping.
@@ -52,9 +54,16 @@ size_t istream_read(SDL_RWops* context, void* ptr, size_t size, size_t maxnum) {
     std::istream& stream = streamOf(context);
     stream.read(static_cast<char*>(ptr), static_cast<std::streamsize>(size * maxnum));
     if (stream.bad()) {
-        return static_cast<size_t>(-1);
+        SDL_SetError("can't read from the stream: it has gone bad");
+        return 0;
     }
     return static_cast<size_t>(stream.gcount()) / size;
+}
+
+// Refused as SDL's own read-only memory streams refuse it: nothing written.
+size_t istream_write(SDL_RWops*, const void*, size_t, size_t) {
+    SDL_SetError("read-only stream");
+    return 0;
 }
 
 int istream_close(SDL_RWops* context) {
@@ -74,7 +83,7 @@ SDL_RWops* SDL_RWFromIStream(std::istream& stream, size_t size) {
     rw->size = istream_size;
     rw->seek = istream_seek;
     rw->read = istream_read;
-    rw->write = nullptr;
+    rw->write = istream_write;
     rw->close = istream_close;
     rw->type = SDL_RWOPS_UNKNOWN;
     rw->hidden.unknown.data1 = &stream;

@@ -10,7 +10,8 @@
 
 namespace pelko::resources {
 
-// A read-only SDL_RWops over `stream` reporting `size` as its size. The
+// A read-only SDL_RWops over `stream` reporting `size` as its size: writes
+// are refused with 0 objects written and SDL's error "read-only stream". The
 // adapter does not own the stream, which must outlive it; SDL_RWclose frees
 // the adapter only. Null if SDL cannot allocate one.
 SDL_RWops* SDL_RWFromIStream(std::istream& stream, size_t size);

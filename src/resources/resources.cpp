@@ -1,11 +1,11 @@
 #include "resources/resources.h"
 
-#include <iostream>
 #include <sstream>
 #include <unordered_map>
 #include <utility>
 
 #include "common/UsefulException.h"
+#include "common/log.h"
 #include "common/pelko_format.h"
 #include "resources/EmbeddedResource.h"
 #include "resources/MemoryStream.h"
@@ -29,7 +29,7 @@ void init() {
     }
     _resourceMap = new std::unordered_map<std::string, Resource>();
     loadEmbeddedresources();
-    std::cout << "initialized resource loader" << std::endl;
+    logLine("initialized resource loader");
 }
 
 void loadEmbeddedresources() {
@@ -38,8 +38,8 @@ void loadEmbeddedresources() {
     }
     for (int32_t i = 0; i < EmbeddedResource_table_count; ++i) {
         const EmbeddedResource entry = EmbeddedResource_table[i];
-        std::cout << "loading resource '" << entry.name << "' " << formatSizeHumanReadable(entry.size)
-                  << std::endl;
+        logLine(_pelko_format("loading resource '%s' %s", 2, entry.name,
+                              formatSizeHumanReadable(entry.size).c_str()));
         // The factory keeps the entry's three words; the bytes stay where the
         // executable has them.
         Resource resource(entry.name, entry.size, [entry]() -> std::unique_ptr<std::istream> {

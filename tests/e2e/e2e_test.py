@@ -17,9 +17,9 @@ from PIL import Image
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from pelko_process import Pelko, RunDirectory  # noqa: E402
-from screen import (CLEAR_COLOUR, MENU_BAR, TurtleMatcher, active_title_bar, close_button,  # noqa: E402
-                    menu_bar_height, menu_labels, menu_popup, near, read_text, reads_as, similarity,
-                    text_lines)
+from screen import (CLEAR_COLOUR, DOCKING_PREVIEW, MENU_BAR, SPRITE_RECT, TurtleMatcher,  # noqa: E402
+                    active_title_bar, close_button, docked_on_the_left, menu_bar_height, menu_labels,
+                    menu_popup, near, read_text, reads_as, similarity, text_lines)
 from waiting import wait_until  # noqa: E402
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, XSession  # noqa: E402
 
@@ -102,6 +102,11 @@ class PelkoTestCase(unittest.TestCase):
         self.addCleanup(self.session.close)
         self.run_dir = RunDirectory(PATHS.run_dir, assembly, mono_libs)
         self.addCleanup(self.run_dir.remove)
+        return self.start_again()
+
+    def start_again(self):
+        """pelko once more, in the same directory and X server, after the
+        last run ended."""
         self.pelko = Pelko(self.run_dir.path, pelko_environment(self.session))
         self.addCleanup(self.pelko.kill)
         return self.pelko
@@ -146,9 +151,19 @@ class UserSession(PelkoTestCase):
     """A user runs the real game and its window."""
 
     def open_window(self, assembly):
-        pelko = self.start(assembly)
+        self.start(assembly)
         self.last_image = None
         self.addCleanup(self.keep_last_screen)
+        return self.wait_for_window()
+
+    def open_window_again(self):
+        """Starts pelko again where the last run ran, as a user does the
+        next day."""
+        self.start_again()
+        return self.wait_for_window()
+
+    def wait_for_window(self):
+        pelko = self.pelko
         pelko.wait_for_line("stdout", "created sdl window", START_SECONDS)
         window = wait_until(lambda: self.session.find_window("pelko"), 10, "the window \"pelko\" to map")
         self.window = window
@@ -396,6 +411,83 @@ class UserSession(PelkoTestCase):
         self.assertEqual(self.pelko.wait_for_exit(10), 0, self.pelko.report())
         self.assert_stdout(FULL_RUN)
 
+    def test_a_window_docked_on_the_left_is_docked_there_on_the_next_run(self):
+        # Dear ImGui keeps the dock layout in imgui.ini, in pelko's working
+        # directory; the next run there starts with it.
+        if not PATHS.imgui_has_dock:
+            self.skipTest("pelko is built against a Dear ImGui without docking (no IMGUI_HAS_DOCK): "
+                          "build with PELKO_IMGUI_DOCKING=<docking tree> to run this")
+        window = self.open_window(os.path.join(PATHS.run_dir, "Pelko.dll"))
+        x, y, width, height = self.origin
+        image, title = self.wait_for_screen(lambda image: self.titled(image, "Debug Options"), 5,
+                                            "\"Debug Options\"")
+        bar = menu_bar_height(image)
+        x0, y0, x1, y1 = title
+        # The title bar lies inside the window's one pixel border.
+        floating_width = x1 - x0 + 2
+
+        # By its title bar onto the dockspace's left edge target, which sits
+        # on the left edge halfway down; the preview shows where it will go.
+        grip = (x + x0 + (x1 - x0) * 0.4, y + (y0 + y1) // 2)
+        self.session.drag(grip, (x + 12, y + (bar + height) // 2))
+        below_the_dragged_window = (slice(height - 60, height - 20), slice(10, floating_width - 10))
+        self.wait_for_screen(lambda image: near(image[below_the_dragged_window], DOCKING_PREVIEW, 3).mean() > 0.95,
+                             5, "the docking preview along the left edge")
+        self.session.button(False)
+
+        image, docked_width = self.wait_for_screen(lambda image: docked_on_the_left(image, bar), 5,
+                                                   "\"Debug Options\" docked on the left")
+        self.assertLessEqual(abs(docked_width - floating_width), 2,
+                             f"docked {docked_width} pixels wide, as wide as it was ({floating_width})")
+        self.check_docked_layout(image, bar, docked_width, y1 - y0)
+
+        self.session.request_close(window)
+        self.assertEqual(self.pelko.wait_for_exit(10), 0, self.pelko.report())
+        self.assert_stdout(FULL_RUN)
+        self.assertEqual(self.pelko.stderr, [], self.pelko.report())
+        self.check_layout_file(os.path.join(self.run_dir.path, "imgui.ini"))
+
+        # The next run shows it docked from its first screen with the UI on.
+        window = self.open_window_again()
+        floating = []
+
+        def docked(image):
+            if active_title_bar(image) == title:
+                floating.append(image)
+            return docked_on_the_left(image, bar)
+        image, again = self.wait_for_screen(docked, 5, "\"Debug Options\" docked on the left again")
+        self.assertEqual(floating, [], "\"Debug Options\" showed floating where it first opened")
+        self.assertEqual(again, docked_width, "docked as wide as it was left")
+        self.check_docked_layout(image, bar, again, y1 - y0)
+        self.session.request_close(window)
+        self.assertEqual(self.pelko.wait_for_exit(10), 0, self.pelko.report())
+        self.assert_stdout(FULL_RUN)
+
+    def check_docked_layout(self, image, bar, docked_width, title_height):
+        """"Debug Options" fills the left strip, its title on top; the rest
+        is the see-through central node: the clear colour, and the turtle
+        where the docked window leaves it uncovered."""
+        title = self.title_text(image, (0, bar, docked_width, bar + title_height))
+        self.assertTrue(reads_as(title, "Debug Options", 0.8), f"the docked window's title reads {title!r}")
+        sx, sy, sw, sh = SPRITE_RECT
+        beside_the_turtle = image[bar + 5:-5, max(docked_width + 4, sx + sw + 10):]
+        self.assertGreater(near(beside_the_turtle, CLEAR_COLOUR, 0).mean(), 0.99,
+                           "the central area shows the clear colour")
+        self.assertLess(docked_width, sx + sw, "the docked window leaves part of the turtle uncovered")
+        self.assertIsNotNone(self.heading(image), "the turtle shows beside the docked window")
+
+    def check_layout_file(self, path):
+        """imgui.ini has "Debug Options" in a dock node whose parent is the
+        dockspace."""
+        self.assertTrue(os.path.exists(path), "pelko wrote imgui.ini in its working directory")
+        with open(path, encoding="utf-8") as ini:
+            text = ini.read()
+        window = re.search(r"^\[Window\]\[Debug Options\]\n(?:(?!\[).*\n)*?DockId=(0x[0-9A-F]+)", text, re.M)
+        self.assertIsNotNone(window, f"imgui.ini docks \"Debug Options\"\n{text}")
+        dockspace = re.search(r"^DockSpace +ID=(0x[0-9A-F]+)", text, re.M)
+        self.assertIsNotNone(dockspace, f"imgui.ini holds the dockspace\n{text}")
+        self.assertRegex(text, rf"(?m)^ +DockNode +ID={window.group(1)} Parent={dockspace.group(1)} ",
+                         "the node of \"Debug Options\" is a child of the dockspace")
 
     def test_real_keys_and_mouse_reach_the_game_and_typing_into_the_ui_does_not(self):
         self.open_window(os.path.join(PATHS.variants, "input_probe", "Pelko.dll"))
@@ -458,6 +550,66 @@ class UserSession(PelkoTestCase):
         self.assertEqual(pelko.stdout[-1], CLOSED_LINE, pelko.report())
 
 
+def readme_sample(readme, heading):
+    """The first indented block of the README's section `heading`, as the
+    lines it shows."""
+    with open(readme, encoding="utf-8") as file:
+        lines = file.read().splitlines()
+    start = lines.index(heading)
+    block = []
+    for line in lines[start + 1:]:
+        if line.startswith("    "):
+            block.append(line[4:])
+        elif block or line.startswith("#"):
+            break
+    return block
+
+
+def readme_packages(readme, lead):
+    """The packages the README lists in the bullets after the paragraph
+    that starts with `lead`: the names in backticks after each bullet's
+    last colon."""
+    with open(readme, encoding="utf-8") as file:
+        text = file.read()
+    bullets = re.split(r"\n- ", text[text.index(lead):].split("\n\n")[1])
+    names = []
+    for bullet in bullets:
+        packages = " ".join(bullet.split()).rsplit(": ", 1)[-1]
+        names += re.findall(r"`([^`]+)`", packages)
+    return names
+
+
+def setup_packages(script):
+    """The packages of scripts/setup's list."""
+    with open(script, encoding="utf-8") as file:
+        text = file.read()
+    listed = re.search(r"^packages=\((.*?)^\)", text, re.MULTILINE | re.DOTALL).group(1)
+    return [word for line in listed.splitlines() for word in line.split("#")[0].split()]
+
+
+class Readme(PelkoTestCase):
+    """What the README says of pelko is so."""
+
+    def test_the_readme_lists_what_the_set_up_installs(self):
+        listed = readme_packages(PATHS.readme, "Both start with `scripts/setup`")
+        installed = setup_packages(os.path.join(os.path.dirname(PATHS.readme), "scripts", "setup"))
+        self.assertGreater(len(installed), 10, "scripts/setup's list was read")
+        self.assertEqual(len(listed), len(set(listed)), f"the README lists a package twice: {listed}")
+        self.assertEqual(sorted(listed), sorted(installed), "the README's packages against scripts/setup's")
+
+    def test_the_readme_shows_what_pelko_prints(self):
+        sample = readme_sample(PATHS.readme, "## What pelko prints")
+        self.assertTrue(sample, "the README shows pelko's output")
+        pelko = self.start(os.path.join(PATHS.run_dir, "Pelko.dll"))
+        pelko.wait_for_line("stdout", "created sdl window", START_SECONDS)
+        window = wait_until(lambda: self.session.find_window("pelko"), 10, "the window \"pelko\" to map")
+        self.session.request_close(window)
+        self.assertEqual(pelko.wait_for_exit(10), 0, pelko.report())
+        self.assertEqual(pelko.stdout, sample + [CLOSED_LINE], "the README's sample against a real run")
+        with open(PATHS.readme, encoding="utf-8") as file:
+            self.assertIn(f"`{CLOSED_LINE}`", file.read(), "the README names the line after the window closed")
+
+
 class FailedStartUp(PelkoTestCase):
     """Start-ups that cannot work end at once, report why with the throw
     site and open no window."""
@@ -501,22 +653,36 @@ class FailedStartUp(PelkoTestCase):
                                  f"standard error holds the report only\n{self.pelko.report()}")
                 self.assert_lines_at(self.pelko.stderr, 0, stderr)
 
-    def test_missing_or_incomplete_runtime_directory(self):
-        for name, mono_libs in [("mono-libs absent", None), ("mono-libs without the runtime", "config only")]:
-            with self.subTest(name), self.cleaned_up():
-                status = self.run_failing(os.path.join(PATHS.run_dir, "Pelko.dll"), mono_libs)
-                report = self.pelko.report()
-                self.assertGreater(status, 0, f"pelko ends with a failure status, not a signal\n{report}")
-                # The runtime may write its own complaint to either stream.
-                self.assert_stdout(startup_lines(), then_anything=True)
-                self.assertNotIn("initialized mono jit runtime", self.pelko.stdout, report)
-                stderr = self.pelko.stderr
-                handled = any(line.startswith("Catched exception: ") and index + 1 < len(stderr) and
-                              re.fullmatch(r"    at src/\S+:\d+ in \S+", stderr[index + 1])
-                              for index, line in enumerate(stderr))
-                runtime = any("mscorlib.dll" in line for line in self.pelko.stdout + stderr)
-                self.assertTrue(handled or runtime, f"pelko says what is missing\n{report}")
+    def test_started_without_its_runtime_directory(self):
+        """Started where there is no mono-libs, as `build/bin/pelko` from
+        the repository's root is: pelko says where it looked and what to do,
+        before the runtime starts."""
+        status = self.run_failing(os.path.join(PATHS.run_dir, "Pelko.dll"), mono_libs=None)
+        report = self.pelko.report()
+        self.assertEqual(status, 255, f"pelko ends with -1\n{report}")
+        self.assert_stdout(startup_lines())
+        working_directory = os.path.realpath(self.run_dir.path)
+        self.assertEqual(len(self.pelko.stderr), 2, f"standard error holds the report only\n{report}")
+        self.assert_lines_at(self.pelko.stderr, 0, [
+            re.escape(f"Catched exception: can't find the runtime directory 'mono-libs' in '{working_directory}': "
+                      "start pelko from its run directory"),
+            r"    at src/mono/Runtime\.cpp:\d+ in RuntimeJIT"])
 
+    def test_incomplete_runtime_directory(self):
+        """mono-libs with its configuration but without the runtime's
+        libraries: what is missing is the runtime's to report."""
+        status = self.run_failing(os.path.join(PATHS.run_dir, "Pelko.dll"), "config only")
+        report = self.pelko.report()
+        self.assertGreater(status, 0, f"pelko ends with a failure status, not a signal\n{report}")
+        # The runtime may write its own complaint to either stream.
+        self.assert_stdout(startup_lines(), then_anything=True)
+        self.assertNotIn("initialized mono jit runtime", self.pelko.stdout, report)
+        stderr = self.pelko.stderr
+        handled = any(line.startswith("Catched exception: ") and index + 1 < len(stderr) and
+                      re.fullmatch(r"    at src/\S+:\d+ in \S+", stderr[index + 1])
+                      for index, line in enumerate(stderr))
+        runtime = any("mscorlib.dll" in line for line in self.pelko.stdout + stderr)
+        self.assertTrue(handled or runtime, f"pelko says what is missing\n{report}")
 
 def main():
     global PATHS
@@ -525,6 +691,8 @@ def main():
     parser.add_argument("--variants", required=True, help="folder of the variant game assemblies")
     parser.add_argument("--assets", required=True, help="the tree of the embedded assets")
     parser.add_argument("--artifacts", required=True, help="where the last screenshot of each test is kept")
+    parser.add_argument("--readme", required=True, help="the README whose sample output is checked")
+    parser.add_argument("--imgui-has-dock", action="store_true", help="pelko is built with Dear ImGui's docking")
     PATHS, rest = parser.parse_known_args()
     RESOURCE_LINES[:] = resource_lines(PATHS.assets)
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)

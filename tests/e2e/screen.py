@@ -16,6 +16,9 @@ CLEAR_COLOUR = (35, 35, 50)
 MENU_BAR = (36, 36, 36)
 TITLE_ACTIVE = (41, 74, 122)
 POPUP_BORDER = (65, 65, 75)
+WINDOW_BG = (15, 15, 15)
+# Where a dragged window would dock, over the clear colour.
+DOCKING_PREVIEW = (48, 83, 134)
 
 SPRITE_RECT = (100, 100, 400, 400)  # x, y, width, height
 
@@ -148,6 +151,24 @@ def menu_popup(image, bar_height, label):
     if depth < 20 or not border[bottom, left + 1:right].mean() > 0.9:
         return None
     return left + 1, top + 1, right, bottom
+
+
+def docked_on_the_left(image, bar_height):
+    """Width of a window docked along the left edge, under the menu bar
+    down to the bottom, or None: along a row near the bottom its background
+    runs from the left edge, then, past the dock's separator, the clear
+    colour runs to the right edge; a column near the left edge is its
+    background from below its widgets to the bottom."""
+    row = image[-20]
+    background = near(row, WINDOW_BG, 1)
+    width = 0
+    while width < row.shape[0] and background[width]:
+        width += 1
+    if width < 100 or near(row[width + 4:], CLEAR_COLOUR, 1).mean() < 0.99:
+        return None
+    if near(image[bar_height + 200:, 4], WINDOW_BG, 1).mean() < 0.99:
+        return None
+    return width
 
 
 def text_lines(image):

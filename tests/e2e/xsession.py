@@ -158,3 +158,15 @@ class XSession:
         self.key(name, True)
         time.sleep(hold_seconds)
         self.key(name, False)
+
+    def drag(self, start, end, steps=20):
+        """Presses the left button at `start` and moves to `end` in steps
+        a frame or two apart, as a hand drags; the button stays down."""
+        self.move_mouse(*start)
+        time.sleep(0.1)
+        self.button(True)
+        time.sleep(0.1)
+        for step in range(1, steps + 1):
+            self.move_mouse(start[0] + (end[0] - start[0]) * step / steps,
+                            start[1] + (end[1] - start[1]) * step / steps)
+            time.sleep(0.03)

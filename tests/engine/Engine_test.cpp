@@ -6,14 +6,19 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Engine.h"
 #include "support/EngineHost.h"
+#include "support/TestMenu.h"
 #include "support/UiInput.h"
 
 namespace {
 
 using pelko::test::click;  // spread over frames: the UI sees press and release
+
+// The frame loop and the window need no game.
+const pelko::test::RegisterEngineSetup setup({.init = false});
 
 class EngineFrames : public ::testing::Test {
 protected:
@@ -27,6 +32,7 @@ protected:
     void TearDown() override {
         if (pelko::test::windowShown("ERROR")) closeErrorWindow();
         engine().frame_callback.reset();
+        engine().main_window.show_debug_window = true;
     }
 
     static pelko::Engine& engine() { return pelko::test::engine(); }
@@ -35,13 +41,6 @@ protected:
     static void closeErrorWindow() {
         click(pelko::test::closeButtonOf("ERROR"));
         frames(1);
-    }
-
-    static void chooseTestItem(int row) {
-        click(pelko::test::mainMenu("test"));
-        frames(2);  // the menu lays itself out before it is shown
-        ASSERT_TRUE(pelko::test::windowShown("##Menu_00"));
-        click(pelko::test::menuItem(row));
     }
 
     int callbacks = 0;
@@ -117,24 +116,14 @@ TEST_F(EngineFrames, AnEmptyCallbackFunctionIsABadFunctionCall) {
 }
 
 TEST_F(EngineFrames, TestMenuRaisesEachKindFromRealInput) {
-    struct Case {
-        int row;
-        std::string starts;
-        std::string ends;
-    };
-    const Case cases[] = {
-        {0, "Catched exception: example exception\n    at src/gui/MainWindow.cpp:", " in draw_bg_window\n"},
-        {1, "Catched error message (const char*): cptr\n", ""},
-        {2, "Catched error message (std::string): str\n", ""},
-        {3, "Catched unknown error\n", ""},
-        // A further failure while "ERROR" is shown replaces its text.
-        {2, "Catched error message (std::string): str\n", ""},
-    };
-    for (const Case& c : cases) {
+    std::vector<pelko::test::TestMenuReport> cases = pelko::test::testMenuReports();
+    // A further failure while "ERROR" is shown replaces its text.
+    cases.push_back(cases[2]);
+    for (const pelko::test::TestMenuReport& c : cases) {
         const bool error_shown_before = pelko::test::windowShown("ERROR");
         const int callbacks_before = callbacks;
         testing::internal::CaptureStderr();
-        chooseTestItem(c.row);
+        pelko::test::chooseTestMenuItem(c.row);
         const std::string error_output = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(error_output.starts_with(c.starts)) << error_output;
         EXPECT_TRUE(error_output.ends_with(c.ends)) << error_output;
@@ -153,6 +142,29 @@ TEST_F(EngineFrames, TestMenuRaisesEachKindFromRealInput) {
     closeErrorWindow();
     frames(2);
     EXPECT_GT(callbacks, paused_at);
+}
+
+TEST_F(EngineFrames, DebugOptionsClosedWithItsCloseButtonComesBackFromTheViewMenu) {
+    frames(1);
+    const ImGuiWindow* debug = pelko::test::findWindow("Debug Options");
+    ASSERT_TRUE(pelko::test::windowShown("Debug Options"));
+    const ImVec2 placed = debug->Pos;
+
+    click(pelko::test::closeButtonOf("Debug Options"));
+    frames(2);
+    EXPECT_FALSE(pelko::test::windowShown("Debug Options"));
+    EXPECT_FALSE(engine().main_window.show_debug_window);
+
+    click(pelko::test::mainMenu("view", "test"));
+    frames(2);  // the menu lays itself out before it is shown
+    ASSERT_TRUE(pelko::test::windowShown("##Menu_00"));
+    click(pelko::test::menuItem(0));
+    frames(2);
+    EXPECT_TRUE(pelko::test::windowShown("Debug Options"));
+    EXPECT_TRUE(engine().main_window.show_debug_window);
+    EXPECT_FALSE(pelko::test::windowShown("##Menu_00")) << "choosing the item closes the menu";
+    EXPECT_EQ(debug->Pos.x, placed.x) << "back where it was";
+    EXPECT_EQ(debug->Pos.y, placed.y);
 }
 
 TEST_F(EngineFrames, TypedFpsMaxIsWhatTheCapReadsAfterThatFrame) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace pelko::test {
 
 namespace {
@@ -14,7 +16,13 @@ class MonoEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         ::testing::internal::CaptureStdout();
-        the_runtime = std::make_unique<Mono::RuntimeJIT>("MonoTestDomain");
+        try {
+            the_runtime = std::make_unique<Mono::RuntimeJIT>("MonoTestDomain");
+        } catch (...) {
+            // gtest reports the failure on standard output: give it back.
+            std::fputs(::testing::internal::GetCapturedStdout().c_str(), stdout);
+            throw;
+        }
         start_output = ::testing::internal::GetCapturedStdout();
         the_fixtures = the_runtime->loadAssembly("MonoTestFixtures.dll");
     }

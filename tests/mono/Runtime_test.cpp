@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 #include <mono/metadata/appdomain.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
 #include "ManagedTestSupport.h"
 #include "MonoEnvironment.h"
+#include "mono/Runtime.h"
 #include "mono/mono.h"
 
 namespace pelko::test {
@@ -13,6 +20,56 @@ TEST(RuntimeJIT, StartsInItsOwnRootDomainAndSaysSo) {
     EXPECT_EQ(mono_get_root_domain(), runtime().domain);
     EXPECT_EQ(mono_domain_get(), runtime().domain);
     EXPECT_EQ(runtimeStartOutput(), "initialized mono jit runtime\n");
+}
+
+// The working directory is a fresh folder for the life of this object.
+class InFreshFolder {
+public:
+    InFreshFolder() : previous(std::filesystem::current_path()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pelko-runtime-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        std::filesystem::current_path(folder);
+    }
+    ~InFreshFolder() {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(folder);
+    }
+    InFreshFolder(const InFreshFolder&) = delete;
+    InFreshFolder& operator=(const InFreshFolder&) = delete;
+
+private:
+    std::filesystem::path previous;
+    std::filesystem::path folder;
+};
+
+// Started from anywhere but its run directory, the runtime would end the
+// process with its own complaint; the engine says where it looked instead,
+// before the runtime is touched (it is running already in this process).
+TEST(RuntimeJIT, WithoutItsRuntimeDirectoryItSaysWhereItLookedBeforeStarting) {
+    const struct {
+        const char* what;
+        std::function<void()> lay_out;
+    } cases[] = {
+        {"no mono-libs", [] {}},
+        {"mono-libs without config.xml", [] { std::filesystem::create_directory("mono-libs"); }},
+        {"mono-libs a file", [] { std::ofstream("mono-libs") << "not a folder"; }},
+        {"config.xml a folder", [] { std::filesystem::create_directories("mono-libs/config.xml"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const InFreshFolder folder;
+        c.lay_out();
+        ::testing::internal::CaptureStdout();
+        const auto failure = failureOf([] { Mono::RuntimeJIT second("SecondDomain"); });
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->message, "can't find the runtime directory 'mono-libs' in '" +
+                                        std::filesystem::current_path().string() +
+                                        "': start pelko from its run directory");
+        EXPECT_EQ(failure->file, "src/mono/Runtime.cpp");
+        EXPECT_EQ(failure->function, "RuntimeJIT");
+    }
+    EXPECT_EQ(mono_domain_get(), runtime().domain) << "the running runtime is untouched";
 }
 
 TEST(RuntimeJIT, AnAssemblyThatCantBeOpenedIsReportedByName) {

@@ -32,12 +32,23 @@ protected:
     char buffer[64] = {};
 };
 
-TEST_F(Adapter, IsAReadOnlyViewOfTheStream) {
+TEST_F(Adapter, IsAViewOfTheStream) {
     EXPECT_EQ(rw->type, static_cast<Uint32>(SDL_RWOPS_UNKNOWN));
-    EXPECT_EQ(rw->write, nullptr);
     EXPECT_EQ(rw->hidden.unknown.data1, static_cast<std::istream*>(&stream));
     EXPECT_EQ(SDL_RWsize(rw), 16);
     EXPECT_EQ(SDL_RWtell(rw), 0);
+}
+
+TEST_F(Adapter, RefusesToWriteAsSDLsReadOnlyStreamsDo) {
+    ASSERT_EQ(seek(3, RW_SEEK_SET), 3);
+    SDL_ClearError();
+    EXPECT_EQ(SDL_RWwrite(rw, "xy", 1, 2), 0u);
+    EXPECT_STREQ(SDL_GetError(), "read-only stream");
+    EXPECT_EQ(SDL_RWwrite(rw, "xy", 2, 1), 0u);
+    EXPECT_EQ(SDL_RWtell(rw), 3) << "nothing moved";
+    EXPECT_EQ(read(1, 2), 2u);
+    EXPECT_EQ(std::string(buffer, 2), "34") << "nothing changed";
+    SDL_ClearError();
 }
 
 TEST_F(Adapter, ReadsWholeObjectsOnly) {
@@ -54,7 +65,6 @@ TEST_F(Adapter, ReadsWholeObjectsOnly) {
         {0, 3, 6, 5, "0123456789ABCDEF"},
         {15, 2, 1, 0, "F"},
         {4, 2, 3, 3, "456789"},
-        {0, 0, 5, std::numeric_limits<size_t>::max(), ""},  // size 0 is refused
     };
     for (const auto& c : cases) {
         stream.clear();
@@ -63,6 +73,43 @@ TEST_F(Adapter, ReadsWholeObjectsOnly) {
         EXPECT_EQ(read(c.size, c.count), c.objects) << "from " << c.from << ", " << c.count << " x " << c.size;
         EXPECT_EQ(std::string(buffer), c.bytes) << "from " << c.from << ", " << c.count << " x " << c.size;
     }
+}
+
+// SDL's convention: 0 objects when there is nothing to read, and SDL's
+// error set when that is a failure.
+TEST_F(Adapter, ReadsOfNothingAndReadsThatFailGiveZeroObjects) {
+    const struct {
+        const char* what;
+        bool gone_bad;
+        Sint64 from;
+        size_t size;
+        size_t count;
+        const char* error;
+    } cases[] = {
+        {"objects of size 0", false, 0, 0, 5, ""},
+        {"objects of size 0 from a stream gone bad", true, 0, 0, 5, ""},
+        {"no objects", false, 4, 4, 0, ""},
+        {"at the end of the data", false, 16, 1, 1, ""},
+        {"a stream gone bad", true, 0, 1, 4, "can't read from the stream: it has gone bad"},
+        {"a stream gone bad, every object", true, 0, 1, std::numeric_limits<size_t>::max(),
+         "can't read from the stream: it has gone bad"},
+    };
+    for (const auto& c : cases) {
+        MemoryStreamRead source{sixteen, 16};
+        SDL_RWops* adapter = SDL_RWFromIStream(source, 16);
+        ASSERT_NE(adapter, nullptr);
+        ASSERT_EQ(SDL_RWseek(adapter, c.from, RW_SEEK_SET), c.from) << c.what;
+        if (c.gone_bad) source.setstate(std::ios_base::badbit);
+        SDL_ClearError();
+        std::fill(std::begin(buffer), std::end(buffer), '\0');
+        EXPECT_EQ(SDL_RWread(adapter, buffer, c.size, c.count), 0u) << c.what;
+        EXPECT_STREQ(SDL_GetError(), c.error) << c.what;
+        EXPECT_EQ(buffer[0], '\0') << c.what << ": nothing delivered";
+        source.clear();
+        EXPECT_EQ(source.tellg(), c.from) << c.what << ": nothing consumed";
+        SDL_RWclose(adapter);
+    }
+    SDL_ClearError();
 }
 
 TEST_F(Adapter, AfterReadingPastTheEndReadsGiveNothingUntilASeek) {

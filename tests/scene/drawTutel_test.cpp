@@ -21,6 +21,9 @@ namespace {
 
 using std::numbers::pi;
 
+// The scene needs no game.
+const pelko::test::RegisterEngineSetup setup({.init = false});
+
 constexpr SDL_FRect sprite_rect{100, 100, 400, 400};
 constexpr SDL_FPoint sprite_centre{300, 300};
 const SDL_Color clear_colour{35, 35, 50, 255};

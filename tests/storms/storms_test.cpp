@@ -4,9 +4,11 @@
 // surviving a storm is part of passing it; after each storm the process must
 // hold no more native memory, managed memory or GC handles than before it,
 // within a small slack for buffers that settle at their high-water mark.
+// Each storm prints one line as it ends, so a log shows the run's progress.
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <functional>
@@ -42,6 +44,7 @@ size_t occurrences(std::string_view text, std::string_view what) {
 class Storm : public ::testing::Test {
 protected:
     void SetUp() override {
+        started = std::chrono::steady_clock::now();
         pelko::test::ensureWindowOpen();
         frames(2);
         ASSERT_FALSE(pelko::test::windowShown("ERROR")) << "an earlier storm left the error window open";
@@ -57,18 +60,39 @@ protected:
         frames(1);
     }
 
-    // The footprint now, and the same again after `storm` has run.
-    void expectNoGrowth(const Footprint& before, const char* storm) {
+    // The footprint now against `before`, taken before `storm` ran what
+    // `counts` says; one line with both goes out at once.
+    void expectNoGrowth(const Footprint& before, const char* storm, const std::string& counts) {
         const Footprint after = pelko::storms::measureFootprint();
-        std::printf("%s: before %s\n%s: after  %s\n", storm, before.describe().c_str(), storm,
-                    after.describe().c_str());
+        const bool resident_compared = pelko::storms::residentSetIsMeaningful();
+        const std::string resident =
+            resident_compared
+                ? growth("resident", (after.resident - before.resident) / 1024, resident_slack / 1024, "kB")
+                : "resident not compared (freed memory is held in quarantine)";
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::printf("%s (%.1f s): %s; %s, %s, %s, %s\n", storm, seconds, counts.c_str(),
+                    growth("native heap", after.native_heap - before.native_heap, native_heap_slack, "B").c_str(),
+                    growth("managed heap", after.managed_heap - before.managed_heap, managed_heap_slack, "B").c_str(),
+                    growth("GC handles", after.gc_handles - before.gc_handles, gc_handle_slack, "").c_str(),
+                    resident.c_str());
+        std::fflush(stdout);
         EXPECT_LE(after.native_heap - before.native_heap, native_heap_slack) << storm;
         EXPECT_LE(after.managed_heap - before.managed_heap, managed_heap_slack) << storm;
         EXPECT_LE(after.gc_handles - before.gc_handles, gc_handle_slack) << storm;
-        if (pelko::storms::residentSetIsMeaningful()) {
+        if (resident_compared) {
             EXPECT_LE(after.resident - before.resident, resident_slack) << storm;
         }
     }
+
+    // "native heap +1024 B (at most +262144)"
+    static std::string growth(const char* what, int64_t grown, int64_t allowed, const char* unit) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s %+lld%s%s (at most %+lld)", what, static_cast<long long>(grown),
+                      *unit != '\0' ? " " : "", unit, static_cast<long long>(allowed));
+        return text;
+    }
+
+    std::chrono::steady_clock::time_point started;
 };
 
 // Chooses item `row` of the main menu bar's "test" menu with the mouse.
@@ -120,7 +144,9 @@ TEST_F(Storm, EachTestItemChosenAThousandTimesInARow) {
     frames(2);
     EXPECT_FALSE(pelko::test::windowShown("ERROR"));
     EXPECT_EQ(pelko::storms::exampleFrames(), paused_at + 3) << "the game did not resume";
-    expectNoGrowth(before, "test menu storm");
+    expectNoGrowth(before, "test menu storm",
+                   std::to_string(choices * std::size(items)) + " failures, " + std::to_string(choices) +
+                       " of each item");
 }
 
 TEST_F(Storm, AManagedUpdateFailingEveryFrameWithTheErrorClosedEachTime) {
@@ -159,7 +185,8 @@ TEST_F(Storm, AManagedUpdateFailingEveryFrameWithTheErrorClosedEachTime) {
     frames(3);
     EXPECT_FALSE(pelko::test::windowShown("ERROR"));
     EXPECT_EQ(pelko::storms::exampleFrames() - game_frames, static_cast<unsigned long long>(cycles) + 3);
-    expectNoGrowth(before, "failing update storm");
+    expectNoGrowth(before, "failing update storm",
+                   std::to_string(cycles) + " failed updates, \"ERROR\" closed after each");
 }
 
 // Types `value` into the fps_max field of "Debug Options" and confirms it.
@@ -206,19 +233,24 @@ TEST_F(Storm, FpsMaxAtItsEdgesRunsTheLoop) {
     pelko::test::ensureWindowOpen();
     frames(2);
     const Footprint before = pelko::storms::measureFootprint();
+    int looped = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         pelko::test::ensureWindowOpen();
         frames(2);
         typeFpsMax(c.typed);
         ASSERT_EQ(engine().main_window.fps_max, c.fps_max);
-        EXPECT_EQ(runLoop(c.frames), c.frames) << "the loop ended early (a failed frame shows the error window)";
+        const int seen = runLoop(c.frames);
+        looped += seen;
+        EXPECT_EQ(seen, c.frames) << "the loop ended early (a failed frame shows the error window)";
     }
     pelko::test::ensureWindowOpen();
     frames(2);
     EXPECT_FALSE(pelko::test::windowShown("ERROR"));
     engine().main_window.fps_max = 60;
-    expectNoGrowth(before, "fps_max storm");
+    expectNoGrowth(before, "fps_max storm",
+                   std::to_string(std::size(cases)) + " values typed, " + std::to_string(looped) +
+                       " frames of the loop");
 }
 
 TEST_F(Storm, TheWindowResizedAThousandTimes) {
@@ -254,7 +286,7 @@ TEST_F(Storm, TheWindowResizedAThousandTimes) {
     EXPECT_EQ(background->Size.x, 1280.0f);
     EXPECT_EQ(background->Size.y, 720.0f);
     EXPECT_FALSE(pelko::test::windowShown("ERROR"));
-    expectNoGrowth(before, "resize storm");
+    expectNoGrowth(before, "resize storm", std::to_string(resizes) + " resizes");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -34,9 +35,15 @@ public:
         // As in main: resources first, the window's font comes from them.
         resources::init();
         ::testing::internal::CaptureStdout();
-        the_engine = std::make_unique<Engine>();
-        if (setup.constructed) setup.constructed(*the_engine);
-        the_engine->init();
+        try {
+            the_engine = std::make_unique<Engine>();
+            if (setup.constructed) setup.constructed(*the_engine);
+            if (setup.init) the_engine->init();
+        } catch (...) {
+            // gtest reports the failure on standard output: give it back.
+            std::fputs(::testing::internal::GetCapturedStdout().c_str(), stdout);
+            throw;
+        }
         start_output = ::testing::internal::GetCapturedStdout();
         if (!setup.fixtures.empty()) the_fixtures = the_engine->runtime.loadAssembly(setup.fixtures);
         if (setup.ready) setup.ready(*the_engine);
@@ -81,12 +88,30 @@ void frames(int count) {
 }
 
 void click(ImVec2 at) {
+    pressAndDrag(at, at, 0);
+    releaseAt(at);
+}
+
+void moveAlong(ImVec2 from, ImVec2 to, int steps) {
+    for (int step = 1; step <= steps; ++step) {
+        const float done = static_cast<float>(step) / static_cast<float>(steps);
+        moveMouse(the_engine->main_window.sdl_window,
+                  ImVec2(from.x + (to.x - from.x) * done, from.y + (to.y - from.y) * done));
+        frames(1);
+    }
+}
+
+void pressAndDrag(ImVec2 from, ImVec2 to, int steps) {
     SDL_Window* window = the_engine->main_window.sdl_window;
-    moveMouse(window, at);
+    moveMouse(window, from);
     frames(1);
-    mouseButton(window, at, true);
+    mouseButton(window, from, true);
     frames(1);
-    mouseButton(window, at, false);
+    moveAlong(from, to, steps);
+}
+
+void releaseAt(ImVec2 at) {
+    mouseButton(the_engine->main_window.sdl_window, at, false);
     frames(1);
 }
 

@@ -11,14 +11,18 @@
 // The one Engine of a test binary declared with pelko_add_test(... ENGINE).
 // The managed runtime it hosts starts only once per process, so every test
 // of the binary shares it. Before the first test the host starts it up in
-// main's order: the resources, the Engine, init; after the last test it
-// closes the window if a test left it open and destroys the Engine.
+// main's order: the resources, the Engine, init (unless the binary leaves
+// it out); after the last test it closes the window if a test left it open
+// and destroys the Engine.
 namespace pelko::test {
 
 // What a binary adds to that start-up. Every step is optional.
 struct EngineSetup {
     // Right after the Engine is constructed, before init.
     std::function<void(Engine&)> constructed{};
+    // False for tests of the frame loop and the window, which need no game:
+    // the game assembly is not loaded and no managed method bound.
+    bool init = true;
     // An assembly of test fixtures, loaded after init (see fixtures()).
     std::string fixtures{};
     // Last: game objects, components, the frame callback.
@@ -51,5 +55,13 @@ void frames(int count);
 // A left click at `at`, spread over frames so the UI sees the pointer
 // arrive, then the press and the release.
 void click(ImVec2 at);
+// Moves the pointer from `from` to `to` over `steps` frames, as a hand
+// does; with the button held down this is a drag.
+void moveAlong(ImVec2 from, ImVec2 to, int steps);
+// The left button pressed at `from` and held while the pointer moves to
+// `to`. The drag goes on: the caller looks at its frames, may move on with
+// moveAlong, and ends it with releaseAt.
+void pressAndDrag(ImVec2 from, ImVec2 to, int steps);
+void releaseAt(ImVec2 at);
 
 }  // namespace pelko::test

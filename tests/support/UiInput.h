@@ -121,7 +121,7 @@ inline ImVec2 widgetRow(const char* window_name, int row, float fraction) {
     const ImGuiWindow* window = findWindow(window_name);
     const ImGuiStyle& style = ImGui::GetStyle();
     const float frame = ImGui::GetFrameHeight();
-    const float top = window->Pos.y + window->TitleBarHeight() + style.WindowPadding.y;
+    const float top = window->Pos.y + window->TitleBarRect().GetHeight() + style.WindowPadding.y;
     return {window->Pos.x + style.WindowPadding.x + window->ContentRegionRect.GetWidth() * fraction,
             top + row * (frame + style.ItemSpacing.y) + frame * 0.5f};
 }

@@ -1,0 +1,12 @@
+# Sourced by the scripts, with $root set: which Dear ImGui pelko is built
+# against, and where. Without PELKO_IMGUI_DOCKING it is Debian's 1.90.1,
+# built into build/; with it, the docking branch that scripts/setup checked
+# and unpacked from there, built into build-docking/.
+imgui_docking_tree="$root/.cache/imgui-docking/imgui-1.91.1-docking"
+if [ -n "${PELKO_IMGUI_DOCKING:-}" ]; then
+    build_dir="$root/build-docking"
+    flavour_cmake_args=(-DPELKO_IMGUI_DIR="$imgui_docking_tree")
+else
+    build_dir="$root/build"
+    flavour_cmake_args=()
+fi
