@@ -54,8 +54,9 @@ public:
         uint32_t index = no_index;
         // A step starts from what it holds itself rather than from what it
         // would have to read again after every call in the loop's body: the
-        // bitmap word of `index` and the slots (the pool's arrays never
-        // move).
+        // bitmap word of `index`, null exactly when `index` is no slot (at or
+        // above the capacity, the end included), and the slots (the pool's
+        // arrays never move).
         const uint64_t* word = nullptr;
         GameObject* objects = nullptr;
     };
@@ -120,7 +121,7 @@ private:
 // Inline, as are the steps below: the update pass takes one of each per game
 // object.
 inline GameObject& GameObjectPool::iterator::operator*() const {
-    if (index >= pool->capacity) [[unlikely]]
+    if (word == nullptr) [[unlikely]]
         PELKO_THROW(UsefulException_, "can't get value of end() iterator");
     return objects[index];
 }
@@ -130,7 +131,7 @@ inline GameObject& GameObjectPool::iterator::operator*() const {
 inline GameObjectPool::iterator& GameObjectPool::iterator::operator++() {
     // The end stays the end instead of wrapping round to slot 0, and a slot
     // past the last one steps to the end.
-    if (index >= pool->capacity) [[unlikely]] {
+    if (word == nullptr) [[unlikely]] {
         index = no_index;
         return *this;
     }
@@ -139,7 +140,7 @@ inline GameObjectPool::iterator& GameObjectPool::iterator::operator++() {
         index = (index & ~63u) + static_cast<uint32_t>(std::countr_zero(above));
     } else {
         index = pool->nearestFromWord<true>(index / 64 + 1);
-        if (index != no_index) word = &pool->used_flags[index / 64];
+        word = index == no_index ? nullptr : &pool->used_flags[index / 64];
     }
     return *this;
 }
