@@ -37,8 +37,7 @@ public:
         iterator(GameObjectPool* pool, uint32_t index)
             : pool(pool),
               index(index),
-              word_index(index / 64),
-              used_flags(pool->used_flags.get()),
+              word(index < pool->capacity ? &pool->used_flags[index / 64] : nullptr),
               objects(pool->objects.get()) {}
 
         // Throws at the end, or at a slot at or above the capacity.
@@ -54,10 +53,11 @@ public:
         GameObjectPool* pool = nullptr;
         uint32_t index = no_index;
         // A step starts from what it holds itself rather than from what it
-        // would have to read again after every call in the loop's body:
-        // index / 64, and the pool's arrays (which never move).
-        uint32_t word_index = no_index / 64;
-        const uint64_t* used_flags = nullptr;
+        // would have to read again after every call in the loop's body: the
+        // bitmap word of `index`, null exactly when `index` is no slot (at or
+        // above the capacity, the end included), and the slots (the pool's
+        // arrays never move).
+        const uint64_t* word = nullptr;
         GameObject* objects = nullptr;
     };
 
@@ -121,7 +121,7 @@ private:
 // Inline, as are the steps below: the update pass takes one of each per game
 // object.
 inline GameObject& GameObjectPool::iterator::operator*() const {
-    if (index >= pool->capacity) [[unlikely]]
+    if (word == nullptr) [[unlikely]]
         PELKO_THROW(UsefulException_, "can't get value of end() iterator");
     return objects[index];
 }
@@ -131,16 +131,16 @@ inline GameObject& GameObjectPool::iterator::operator*() const {
 inline GameObjectPool::iterator& GameObjectPool::iterator::operator++() {
     // The end stays the end instead of wrapping round to slot 0, and a slot
     // past the last one steps to the end.
-    if (index >= pool->capacity) [[unlikely]] {
+    if (word == nullptr) [[unlikely]] {
         index = no_index;
         return *this;
     }
-    const uint64_t above = used_flags[word_index] & (~uint64_t{1} << (index % 64));
+    const uint64_t above = *word & (~uint64_t{1} << (index % 64));
     if (above != 0) {
-        index = slotOf(word_index, std::countr_zero(above));
+        index = (index & ~63u) + static_cast<uint32_t>(std::countr_zero(above));
     } else {
-        index = pool->nearestFromWord<true>(word_index + 1);
-        word_index = index / 64;
+        index = pool->nearestFromWord<true>(index / 64 + 1);
+        word = index == no_index ? nullptr : &pool->used_flags[index / 64];
     }
     return *this;
 }
