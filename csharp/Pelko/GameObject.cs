@@ -94,11 +94,9 @@ namespace Pelko
             if (className == null)
                 throw new ArgumentNullException(nameof(className));
             string whyNot;
-            ConstructorInfo constructor = ComponentClasses.FindConstructor(className, out whyNot);
-            if (constructor == null)
+            Component component = AttachByName(className, out whyNot);
+            if (component == null)
                 throw new ArgumentException(whyNot, nameof(className));
-            Component component = ComponentClasses.Create(constructor);
-            Attach(component);
             return component;
         }
 
@@ -158,11 +156,7 @@ namespace Pelko
             if (IsDestroyed)
                 return false;
             string whyNot;
-            ConstructorInfo constructor = ComponentClasses.FindConstructor(className, out whyNot);
-            if (constructor == null)
-                return false;
-            Attach(ComponentClasses.Create(constructor));
-            return true;
+            return AttachByName(className, out whyNot) != null;
         }
 
         internal void ThrowDestroyed()
@@ -174,6 +168,18 @@ namespace Pelko
         {
             if (IsDestroyed)
                 ThrowDestroyed();
+        }
+
+        // A new instance of the component class `className`, attached; null,
+        // with the reason in `whyNot`, when the class can't be one.
+        Component AttachByName(string className, out string whyNot)
+        {
+            ConstructorInfo constructor = ComponentClasses.FindConstructor(className, out whyNot);
+            if (constructor == null)
+                return null;
+            Component component = ComponentClasses.Create(constructor);
+            Attach(component);
+            return component;
         }
 
         void Attach(Component component)

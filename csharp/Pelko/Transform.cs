@@ -72,14 +72,18 @@ namespace Pelko
         }
 
         // True once the game object has been destroyed.
-        internal bool IsStale => *slotId != id;
+        internal bool IsStale
+        {
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
+            get { return *slotId != id; }
+        }
 
         NativeTransform* Live
         {
             [MethodImpl(MethodImplOptions.AggressiveInlining)]
             get
             {
-                if (*slotId != id)
+                if (IsStale)
                     GameObject.ThrowDestroyed();
                 return native;
             }
