@@ -16,10 +16,12 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Footprint.h"
 #include "StormEnvironment.h"
 #include "drawTutel.h"
+#include "support/TestMenu.h"
 #include "support/UiInput.h"
 
 namespace {
@@ -95,37 +97,20 @@ protected:
     std::chrono::steady_clock::time_point started;
 };
 
-// Chooses item `row` of the main menu bar's "test" menu with the mouse.
-void chooseTestItem(int row) {
-    pelko::test::click(pelko::test::mainMenu("test"));
-    frames(1);  // the menu lays itself out before it is shown
-    ASSERT_TRUE(pelko::test::windowShown("##Menu_00"));
-    pelko::test::click(pelko::test::menuItem(row));
-}
-
 TEST_F(Storm, EachTestItemChosenAThousandTimesInARow) {
     constexpr int choices = 1000;
-    struct Item {
-        int row;
-        const char* report;
-    };
-    const Item items[] = {
-        {0, "Catched exception: example exception\n    at src/gui/MainWindow.cpp:"},
-        {1, "Catched error message (const char*): cptr\n"},
-        {2, "Catched error message (std::string): str\n"},
-        {3, "Catched unknown error\n"},
-    };
+    const std::vector<pelko::test::TestMenuReport>& items = pelko::test::testMenuReports();
 
     const auto storm = [&](int times) {
-        for (const Item& item : items) {
+        for (const pelko::test::TestMenuReport& item : items) {
             testing::internal::CaptureStderr();
             for (int i = 0; i < times; ++i) {
-                chooseTestItem(item.row);
+                pelko::test::chooseTestMenuItem(item.row);
                 if (testing::Test::HasFatalFailure()) break;
             }
             const std::string reports = testing::internal::GetCapturedStderr();
             EXPECT_EQ(occurrences(reports, "Catched "), static_cast<size_t>(times)) << "row " << item.row;
-            EXPECT_EQ(occurrences(reports, item.report), static_cast<size_t>(times)) << "row " << item.row;
+            EXPECT_EQ(occurrences(reports, item.starts), static_cast<size_t>(times)) << "row " << item.row;
         }
     };
 

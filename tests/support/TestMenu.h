@@ -32,7 +32,7 @@ inline const std::vector<TestMenuReport>& testMenuReports() {
 // Opens "test" in the host's window and clicks item `row`.
 inline void chooseTestMenuItem(int row) {
     click(mainMenu("test"));
-    frames(2);  // the menu lays itself out before it is shown
+    frames(1);  // the menu lays itself out before it is shown
     ASSERT_TRUE(windowShown("##Menu_00")) << "the \"test\" menu did not open";
     click(menuItem(row));
 }
