@@ -46,8 +46,10 @@ TEST(Transform, StartsUnscaledAtTheOriginAndPrintsReadably) {
               "Transform{position (2.5, -4), scale (1, 1), rotation 45 deg, z_order 3}");
 }
 
-// Each helper makes its objects in a frame of its own that is gone when it
-// returns, so only the handles under test can keep the objects alive.
+// The conservative collector takes any address left in a register or a stack
+// slot for a reference. A test that expects an object to be gone makes and
+// frees it on a thread of its own (`onAttachedThread`), whose registers and
+// stack go with the thread, so only the handles under test can keep it alive.
 [[gnu::noinline]] std::unique_ptr<GameObject> newGameObject(std::vector<uint32_t>& weak) {
     return std::make_unique<GameObject>(newCollectableObject(weak));
 }
@@ -64,13 +66,14 @@ TEST(Transform, StartsUnscaledAtTheOriginAndPrintsReadably) {
 
 TEST(GameObject, ItsHandleKeepsTheManagedObjectAliveUntilItIsDestroyed) {
     std::vector<uint32_t> weak;
-    auto object = newGameObject(weak);
+    std::unique_ptr<GameObject> object;
+    onAttachedThread([&] { object = newGameObject(weak); });
     EXPECT_NE(object->getGCHandle(), 0u);
     collectGarbage();
     EXPECT_EQ(countAlive(weak), 1);
-    EXPECT_TRUE(holds(*object, weak[0]));
+    onAttachedThread([&] { EXPECT_TRUE(holds(*object, weak[0])); });
 
-    object.reset();
+    onAttachedThread([&] { object.reset(); });
     collectGarbage();
     EXPECT_EQ(countAlive(weak), 0);
 }
@@ -102,8 +105,6 @@ TEST(GameObject, AMoveHandsTheHandleOverAndTheSourceFreesNothing) {
 TEST(GameObject, AssigningOverAHandleFreesTheOldOne) {
     std::vector<uint32_t> weak;
     std::unique_ptr<GameObject> replaced;
-    // Freeing a handle inside the runtime can leave the freed object's
-    // address in a register of the thread that freed it.
     onAttachedThread([&] {
         auto kept = newGameObject(weak);
         replaced = newGameObject(weak);
@@ -116,14 +117,17 @@ TEST(GameObject, AssigningOverAHandleFreesTheOldOne) {
 
 TEST(GameObjectPool, DestroyingThePoolFreesEveryHandle) {
     std::vector<uint32_t> weak;
-    auto pool = std::make_unique<GameObjectPool>(256);
-    fillPool(*pool, 130, weak);
-    // A hole, and a used slot past it in a later word.
-    pool->erase(64);
+    std::unique_ptr<GameObjectPool> pool;
+    onAttachedThread([&] {
+        pool = std::make_unique<GameObjectPool>(256);
+        fillPool(*pool, 130, weak);
+        // A hole, and a used slot past it in a later word.
+        pool->erase(64);
+    });
     collectGarbage();
     EXPECT_EQ(countAlive(weak), 129);
 
-    pool.reset();
+    onAttachedThread([&] { pool.reset(); });
     collectGarbage();
     EXPECT_EQ(countAlive(weak), 0);
 }
@@ -145,8 +149,10 @@ TEST(GameObjectPool, EmplaceMovesTheHandleIntoTheSlot) {
 TEST(GameObjectPool, EraseFreesTheSlotsHandle) {
     std::vector<uint32_t> weak;
     GameObjectPool pool(64);
-    fillPool(pool, 3, weak);
-    pool.erase(1);
+    onAttachedThread([&] {
+        fillPool(pool, 3, weak);
+        pool.erase(1);
+    });
     EXPECT_EQ(pool.get(1).getGCHandle(), 0u);
     collectGarbage();
     EXPECT_TRUE(holds(pool.get(0), weak[0]));

@@ -26,9 +26,11 @@ public:
 [[maybe_unused]] ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
 
+// explicit_bzero, unlike memset, is never dropped as a dead store: the
+// scratch array is not read again.
 [[gnu::noinline]] void scrubStack() {
-    volatile unsigned char scratch[64 * 1024];
-    std::memset(const_cast<unsigned char*>(scratch), 0, sizeof scratch);
+    unsigned char scratch[64 * 1024];
+    explicit_bzero(scratch, sizeof scratch);
 }
 
 }  // namespace
@@ -56,8 +58,13 @@ void onAttachedThread(const std::function<void()>& work) {
 }
 
 int countAlive(const std::vector<uint32_t>& weak_handles) {
+    // Asking for a target leaves its address behind: on a thread of its own
+    // the address goes when the thread does, and the next collection still
+    // sees only the handles under test.
     int alive = 0;
-    for (const uint32_t handle : weak_handles) alive += mono_gchandle_get_target(handle) != nullptr ? 1 : 0;
+    onAttachedThread([&] {
+        for (const uint32_t handle : weak_handles) alive += mono_gchandle_get_target(handle) != nullptr ? 1 : 0;
+    });
     return alive;
 }
 

@@ -20,7 +20,8 @@ void collectGarbage();
 // duration. What the work leaves in registers goes with the thread, where the
 // conservative collector no longer sees it.
 void onAttachedThread(const std::function<void()>& work);
-// How many of the weakly referenced objects are still alive.
+// How many of the weakly referenced objects are still alive, asked on a thread
+// of its own, so that the answer keeps nothing alive.
 int countAlive(const std::vector<uint32_t>& weak_handles);
 
 }  // namespace pelko::test
