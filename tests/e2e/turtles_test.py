@@ -24,6 +24,10 @@ from xsession import XSession  # noqa: E402
 PATHS = None  # the command line's directories, set by main()
 COUNT_LINE = r"turtles: (\d+), frame time: \d+\.\d ms"
 CLOSED_LINE = "sdl window has been cosed"
+# A frame at the sample's pace on a busy machine, and the time between the
+# two looks that tell where a wanderer is going.
+FRAME_SECONDS = 0.03
+LOOK_APART_SECONDS = 0.2
 
 # The sample's own figures (samples/turtles/).
 PLAYER_SIDE = 128
@@ -149,22 +153,41 @@ class TurtlesSample(unittest.TestCase):
                 found.append((x, y, side))
         return found
 
+    def look_near(self, x, y, reach):
+        """(time, (x, y)) of the lone turtle nearest to (x, y) within `reach`
+        of it, on a screenshot of just that box; None when there is none."""
+        left, top = max(0, int(x) - reach), max(0, int(y) - reach)
+        right, bottom = min(self.origin[2], int(x) + reach), min(self.origin[3], int(y) + reach)
+        when = time.monotonic()
+        box = self.session.screenshot(*self.at(left, top), right - left, bottom - top)
+        found = [(bx + left, by + top) for bx, by, _ in self.lone_turtles(box)]
+        if not found:
+            return None
+        return when, min(found, key=lambda at: (at[0] - x) ** 2 + (at[1] - y) ** 2)
+
     def click_lone_wanderer(self, avoid):
         """Clicks the middle of a wanderer that touches no other turtle, in
         the open and away from `avoid`. Finding one on the whole screen takes
-        a while, during which it walks on: it is looked for again in a small
-        box around where it was, on a fresh screenshot, right before the
-        click."""
-        for x, y, side in self.lone_turtles(self.screen()):
+        a while, during which it walks on: it is looked for again twice in a
+        small box around where it was, and the click leads it by the way it
+        went between those two looks, for as long as the click then takes to
+        reach the game. The smallest, which are the slowest, come first."""
+        for x, y, side in sorted(self.lone_turtles(self.screen()), key=lambda turtle: turtle[2]):
             if covered(x, y, side) or abs(x - avoid[0]) < PLAYER_SIDE and abs(y - avoid[1]) < PLAYER_SIDE:
                 continue
-            reach = int(2 * side)
-            left, top = max(0, int(x) - reach), max(0, int(y) - reach)
-            box = self.screen()[top:int(y) + reach, left:int(x) + reach]
-            again = [(bx + left, by + top) for bx, by, _ in self.lone_turtles(box)]
-            if not again:
+            first = self.look_near(x, y, int(2 * side))
+            if first is None:
                 continue
-            target = min(again, key=lambda at: (at[0] - x) ** 2 + (at[1] - y) ** 2)
+            time.sleep(LOOK_APART_SECONDS)
+            second = self.look_near(*first[1], int(side))
+            if second is None:
+                continue
+            (then, was), (now, seen) = first, second
+            velocity = [(b - a) / (now - then) for a, b in zip(was, seen)]
+            # The pointer moves at once; the button goes down a hover later
+            # and is read in the next frame.
+            lead = time.monotonic() - now + XSession.HOVER_SECONDS + FRAME_SECONDS
+            target = tuple(at + speed * lead for at, speed in zip(seen, velocity))
             self.session.click(*self.at(*target))
             return target
         return None

@@ -132,11 +132,14 @@ class XSession:
             return (pointer.root_x, pointer.root_y) == (x, y)
         wait_until(arrived, 5, f"the pointer to reach ({x}, {y})")
 
+    # The UI reads hovering, pressing and releasing in separate frames, as
+    # it sees them from a hand on a mouse: a click waits this long between
+    # moving the pointer and pressing.
+    HOVER_SECONDS = 0.1
+
     def click(self, x, y):
         self.move_mouse(x, y)
-        # The UI reads hovering, pressing and releasing in separate frames,
-        # as it sees them from a hand on a mouse.
-        time.sleep(0.1)
+        time.sleep(self.HOVER_SECONDS)
         self.button(True)
         time.sleep(0.05)
         self.button(False)
