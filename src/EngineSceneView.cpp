@@ -107,7 +107,7 @@ MonoObject* EngineSceneView::managedObject(gui::ObjectRef object) {
 const std::string& EngineSceneView::refreshNames(uint32_t slot, uint64_t id) {
     CachedNames& cached = names[slot];
     cached.id = id;
-    cached.text = Mono::toUtf8(component_names(engine.game_object_pool.get(slot).getManagedObject(), nullptr));
+    cached.text = Mono::toUtf8(component_names(nullptr, engine.game_object_pool.get(slot).getManagedObject()));
     return cached.text;
 }
 
