@@ -31,7 +31,7 @@ public:
     // Outlines the selected object's sprite over the sprites.
     void drawPassDone();
 
-    const gui::SceneWindowState& sceneState() const { return scene_state; }
+    gui::SceneWindowState& sceneState() { return scene_state; }
     const gui::FrameStats& frameStats() const { return stats; }
 
 private:

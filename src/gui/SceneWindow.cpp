@@ -201,6 +201,8 @@ void controlsLine(InspectorControls& controls, size_t listed) {
     ImGui::SameLine();
     if (ImGui::Button("Step (F7)")) controls.step();
     ImGui::SameLine();
+    if (ImGui::Button("Stats")) controls.show_stats_window = !controls.show_stats_window;
+    ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
     ImGui::Text("%zu game objects listed", listed);
 }
