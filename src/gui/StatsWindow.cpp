@@ -8,8 +8,8 @@
 namespace pelko::gui {
 
 void drawStatsWindow(const FrameStats& stats, bool* open) {
-    ImGui::SetNextWindowPos(ImVec2(60.0f, 420.0f), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(380.0f, 250.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(60.0f, 390.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(380.0f, 320.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Stats", open, 0)) {
         const int count = stats.filled;
         const int offset = count < FrameStats::history ? 0 : stats.next;
