@@ -108,13 +108,16 @@ protected:
 
     static ImVec2 sceneLine(int line, float fraction) { return widgetRow("Scene", line, fraction); }
 
-    // Types `value` into the numeric field at `at` as a user does: a double
-    // click turns a drag field into a text field with its text selected,
-    // then the text and Enter.
+    // Types `value` into the numeric field at `at` as a user does: a
+    // Ctrl+click turns a drag field into a text field with its text
+    // selected (a double click does too, but within a time the frames of a
+    // loaded machine may not keep), then the text and Enter.
     static void typeInto(ImVec2 at, const std::string& value) {
         SDL_Window* window = theEngine().main_window.sdl_window;
+        key(window, SDLK_LCTRL, SDL_SCANCODE_LCTRL, true, KMOD_LCTRL);
         click(at);
-        click(at);
+        key(window, SDLK_LCTRL, SDL_SCANCODE_LCTRL, false);
+        frames(1);
         text(window, value);
         frames(1);
         key(window, SDLK_RETURN, SDL_SCANCODE_RETURN, true);
