@@ -83,10 +83,14 @@ void Engine::tryDrawFrame(double delta_seconds) {
         if (draw_error_window) {
             gui::drawErrorWindow(error_message, &draw_error_window);
         } else {
-            main_window.game_input.beginFrame();
-            sprites.makeWaitingTextures();
-            updateGameObjects(delta_seconds);
+            if (inspector.beginGameFrame(delta_seconds)) {
+                main_window.game_input.beginFrame();
+                sprites.makeWaitingTextures();
+                updateGameObjects(delta_seconds);
+            }
+            inspector.updatePassDone();
             sprites.draw();
+            inspector.drawPassDone();
             if (frame_callback) (*frame_callback)(delta_seconds);
         }
         main_window.endFrame();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Inspector.h"
 #include "ScriptApi.h"
 #include "game/GameClock.h"
 #include "game/GameObjectPool.h"
@@ -78,6 +79,8 @@ public:
     game::GameClock game_clock;
     // The native functions of managed code act on this Engine while it lives.
     ScriptApi script_api{*this};
+    // The "Scene" and "Stats" windows, picking, pause and step.
+    Inspector inspector{*this};
 };
 
 }  // namespace pelko

@@ -98,7 +98,12 @@ void GameInput::beginFrame() {
     keys_taken = context != nullptr && context->IO.WantTextInput;
     mouse_taken = context != nullptr && uiTakesMouse(*context);
     for (Control& key : keys) key.settle(keys_taken);
-    for (Control& button : buttons) button.settle(mouse_taken);
+    for (int button = 0; button < button_count; ++button) buttons[button].settle(buttonTaken(button));
+}
+
+bool GameInput::pointerOverGame() {
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    return context != nullptr && !uiTakesMouse(*context);
 }
 
 bool GameInput::isKeyDown(int key) const { return key >= 0 && key < key_count && keys[key].visible(keys_taken); }
@@ -106,7 +111,7 @@ bool GameInput::isKeyDown(int key) const { return key >= 0 && key < key_count &&
 bool GameInput::wasKeyPressed(int key) const { return key >= 0 && key < key_count && keys[key].pressed_in_frame; }
 
 bool GameInput::isMouseButtonDown(int button) const {
-    return button >= 0 && button < button_count && buttons[button].visible(mouse_taken);
+    return button >= 0 && button < button_count && buttons[button].visible(buttonTaken(button));
 }
 
 bool GameInput::wasMouseButtonPressed(int button) const {

@@ -31,6 +31,13 @@ public:
     void handleEvent(const SDL_Event& event);
     void beginFrame();
 
+    // While reserved, the left button is the UI's wherever the pointer is,
+    // as when it is over a UI window: the inspector picks with it.
+    void reserveLeftButton(bool reserved) { left_button_reserved = reserved; }
+    // Whether the pointer is over the game in the current UI frame, where
+    // no UI window, UI item or open menu takes the mouse.
+    static bool pointerOverGame();
+
     // Out-of-range keys and buttons are never down.
     bool isKeyDown(int key) const;
     // Went down since the previous updated frame.
@@ -57,11 +64,14 @@ private:
         bool visible(bool taken) const { return down && !held_by_ui && !taken; }
     };
 
+    bool buttonTaken(int button) const { return mouse_taken || (button == 0 && left_button_reserved); }
+
     std::array<Control, key_count> keys{};
     std::array<Control, button_count> buttons{};
     Position mouse_position;
     bool keys_taken = false;
     bool mouse_taken = false;
+    bool left_button_reserved = false;
 };
 
 }  // namespace pelko::gui

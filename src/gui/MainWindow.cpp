@@ -72,6 +72,7 @@ void MainWindow::pollEvents(bool* running) {
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
         game_input.handleEvent(event);
+        inspector_controls.handleEvent(event);
         if (event.type == SDL_QUIT) {
             *running = false;
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
@@ -172,6 +173,9 @@ void MainWindow::draw_bg_window() {
         // Closing "Debug Options" hides it; this brings it back.
         if (ImGui::BeginMenu("view", true)) {
             ImGui::MenuItem("Debug Options", nullptr, &show_debug_window, true);
+            if (ImGui::MenuItem("Scene", "F2", inspector_controls.show_scene_window, true))
+                inspector_controls.toggleSceneWindow();
+            ImGui::MenuItem("Stats", nullptr, &inspector_controls.show_stats_window, true);
             ImGui::EndMenu();
         }
         ImGui::EndMainMenuBar();

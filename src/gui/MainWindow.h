@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui/GameInput.h"
+#include "gui/InspectorControls.h"
 
 namespace pelko::gui {
 
@@ -34,6 +35,9 @@ public:
     bool show_metrics_window = false;
     // The input of this window that the game sees; pollEvents feeds it.
     GameInput game_input;
+    // The "Scene" and "Stats" windows, pause and step; pollEvents feeds the
+    // keys and the "view" menu the windows.
+    InspectorControls inspector_controls;
 };
 
 }  // namespace pelko::gui

@@ -24,6 +24,10 @@ def main():
     parser.add_argument("--seconds", type=float, default=4.0, help="how long pelko runs before the shot")
     parser.add_argument("--scale", type=float, default=0.5, help="the shot's size against the window's")
     parser.add_argument("--colours", type=int, default=64, help="the palette's size")
+    parser.add_argument("--key", action="append", default=[],
+                        help="a key (an X keysym name such as F2) pressed before the shot, in order with --click")
+    parser.add_argument("--click", action="append", default=[],
+                        help="a left click at X,Y in the window before the shot, after the keys")
     arguments = parser.parse_args()
 
     run_dir = os.path.abspath(arguments.run_dir)
@@ -41,6 +45,15 @@ def main():
         if window is None:
             raise SystemExit("screenshot: pelko's window is not on the screen")
         x, y, width, height = session.geometry(window)
+        for name in arguments.key:
+            session.type_key(name)
+            time.sleep(0.3)
+        for spot in arguments.click:
+            click_x, click_y = (int(value) for value in spot.split(","))
+            session.click(x + click_x, y + click_y)
+            time.sleep(0.3)
+        if arguments.key or arguments.click:
+            time.sleep(1.0)
         shot = Image.fromarray(session.screenshot(x, y, width, height))
         session.request_close(window)
         status = pelko.wait_for_exit(20)

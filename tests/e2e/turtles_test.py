@@ -42,6 +42,8 @@ HEAD_SHARE = 0.032
 # clicked: "Debug Options" and the design's turtle scene at the top left,
 # and the menu bar.
 COVERED = [(0, 0, 580, 540), (0, 0, 1280, 30)]
+# Where "Scene" opens, at the right.
+SCENE_WINDOW = (790, 0, 1280, 720)
 
 
 def head_mask(image):
@@ -80,8 +82,8 @@ def blobs(mask):
     return sorted(found, reverse=True)
 
 
-def covered(x, y, margin=0):
-    return any(x0 - margin <= x < x1 + margin and y0 - margin <= y < y1 + margin for x0, y0, x1, y1 in COVERED)
+def covered(x, y, margin=0, regions=COVERED):
+    return any(x0 - margin <= x < x1 + margin and y0 - margin <= y < y1 + margin for x0, y0, x1, y1 in regions)
 
 
 class TurtlesSample(unittest.TestCase):
@@ -165,7 +167,7 @@ class TurtlesSample(unittest.TestCase):
             return None
         return when, min(found, key=lambda at: (at[0] - x) ** 2 + (at[1] - y) ** 2)
 
-    def click_lone_wanderer(self, avoid):
+    def click_lone_wanderer(self, avoid, regions=COVERED):
         """Clicks the middle of a wanderer that touches no other turtle, in
         the open and away from `avoid`. Finding one on the whole screen takes
         a while, during which it walks on: it is looked for again twice in a
@@ -173,7 +175,7 @@ class TurtlesSample(unittest.TestCase):
         went between those two looks, for as long as the click then takes to
         reach the game. The smallest, which are the slowest, come first."""
         for x, y, side in sorted(self.lone_turtles(self.screen()), key=lambda turtle: turtle[2]):
-            if covered(x, y, side) or abs(x - avoid[0]) < PLAYER_SIDE and abs(y - avoid[1]) < PLAYER_SIDE:
+            if covered(x, y, side, regions) or abs(x - avoid[0]) < PLAYER_SIDE and abs(y - avoid[1]) < PLAYER_SIDE:
                 continue
             first = self.look_near(x, y, int(2 * side))
             if first is None:
@@ -239,6 +241,50 @@ class TurtlesSample(unittest.TestCase):
         self.session.request_close(window)
         self.assertEqual(self.pelko.wait_for_exit(20), 0, self.pelko.report())
         self.assertEqual(self.pelko.stdout[-1], CLOSED_LINE, self.pelko.report())
+        self.assertEqual(self.pelko.stderr, [], "nothing failed on the way")
+
+    def game_area(self):
+        """The part of the screen where only sprites are drawn while
+        "Scene" is open."""
+        return self.screen()[40:700, 590:780].copy()
+
+    def test_the_inspector_picks_without_playing_pauses_and_steps(self):
+        self.pelko.wait_for_line("stdout", "created sdl window", 20)
+        window = wait_until(lambda: self.session.find_window("pelko"), 10, "the window \"pelko\" to map")
+        self.origin = self.session.geometry(window)
+        self.next_count(0)
+
+        self.session.type_key("F2")
+        time.sleep(0.5)
+        # With "Scene" open a click on a turtle picks it: no turtle goes.
+        index, before = self.next_count(len(self.pelko.stdout) - 1)
+        regions = COVERED + [SCENE_WINDOW]
+        self.assertIsNotNone(self.click_lone_wanderer((640, 360), regions), "a turtle on its own to click")
+        index, after = self.next_count(len(self.pelko.stdout) - 1)
+        index, after = self.next_count(index)
+        self.assertEqual(after, before, f"a picking click took a turtle\n{self.pelko.report()}")
+
+        # Paused, the game neither moves nor counts; the window goes on.
+        self.assertFalse(numpy.array_equal(self.game_area(), (time.sleep(0.5), self.game_area())[1]),
+                         "the wanderers stand still before the pause")
+        self.session.type_key("F6")
+        time.sleep(0.5)
+        lines = len(self.pelko.stdout)
+        still = self.game_area()
+        time.sleep(2.0)
+        self.assertTrue(numpy.array_equal(still, self.game_area()), "a turtle moved while paused")
+        self.session.type_key("F7")
+        time.sleep(0.5)
+        stepped = self.game_area()
+        self.assertFalse(numpy.array_equal(still, stepped), "a step moved nothing")
+        time.sleep(1.0)
+        self.assertTrue(numpy.array_equal(stepped, self.game_area()), "a step went on for more than one update")
+        self.assertEqual([], self.counts(lines), "the game counted its seconds while paused")
+
+        self.session.type_key("F6")
+        self.next_count(len(self.pelko.stdout) - 1)
+        self.session.request_close(window)
+        self.assertEqual(self.pelko.wait_for_exit(20), 0, self.pelko.report())
         self.assertEqual(self.pelko.stderr, [], "nothing failed on the way")
 
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gui/InspectorControls.h"
+#include "gui/SceneView.h"
+
+namespace pelko::gui {
+
+// Rows of the game object list that show at once.
+constexpr int scene_list_rows = 6;
+
+// What the "Scene" window keeps from frame to frame.
+struct SceneWindowState {
+    ObjectRef selected{};
+    char filter[64] = "";
+    // The listed slots of this frame; room for every slot is taken once.
+    std::vector<uint32_t> slots{};
+    // The list brings the selection into view in the next frame.
+    bool scroll_to_selected = false;
+    // The last write that failed, shown beside its field until another
+    // write to it succeeds or the selection changes.
+    std::string edit_failure{};
+    unsigned edit_failure_id = 0;
+    std::string destroy_failure{};
+
+    void select(ObjectRef object) {
+        if (object == selected) return;
+        selected = object;
+        scroll_to_selected = true;
+        edit_failure.clear();
+        destroy_failure.clear();
+    }
+};
+
+// The "Scene" window: the pause and step buttons, the filtered list of live
+// game objects and the selected object's transform, sprite and components,
+// all editable. Its close button writes false to *open. Every line is one
+// frame high: controls, filter, the list of scene_list_rows lines, then the
+// selected object's header line and its sections.
+void drawSceneWindow(SceneView& view, SceneWindowState& state, InspectorControls& controls, bool* open);
+
+}  // namespace pelko::gui
