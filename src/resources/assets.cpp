@@ -80,8 +80,15 @@ std::optional<fs::path> fileInGameFolder(const std::string& name) {
     }
     const fs::path resolved = fs::canonical(candidate, error);
     if (error) {
-        // A link to nothing.
-        const fs::path target = fs::weakly_canonical(candidate, error);
+        // A link to nothing, which must not point out of the folder either:
+        // followed as far as it goes.
+        fs::path target = candidate;
+        for (int hops = 0; hops < 40 && fs::is_symlink(target, error); ++hops) {
+            const fs::path link = fs::read_symlink(target, error);
+            if (error) break;
+            target = link.is_absolute() ? link : target.parent_path() / link;
+        }
+        target = fs::weakly_canonical(target, error);
         if (!error && !within(target, assets.resolved))
             refuse(name, "it leads out of the game's assets folder through a symbolic link");
         return std::nullopt;

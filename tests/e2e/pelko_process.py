@@ -19,7 +19,8 @@ class RunDirectory:
     `assembly` is the Pelko.dll to put beside the program (with its
     Pelko.dll.mdb when there is one), or None for none. `mono_libs` is "complete" (the runtime link and config.xml, as the
     build lays them), "config only" (config.xml without the runtime) or
-    None (no mono-libs at all)."""
+    None (no mono-libs at all). The file game-folder of a game project's
+    run directory comes along."""
 
     def __init__(self, run_dir, assembly, mono_libs="complete"):
         self.path = tempfile.mkdtemp(prefix="pelko-e2e-")
@@ -32,6 +33,9 @@ class RunDirectory:
                     shutil.copy2(assembly + ".mdb", os.path.join(self.path, "Pelko.dll.mdb"))
             if mono_libs is not None:
                 self._copy_mono_libs(os.path.join(run_dir, "mono-libs"), mono_libs)
+            # A game project's run directory names the game's folder.
+            if os.path.exists(os.path.join(run_dir, "game-folder")):
+                shutil.copy2(os.path.join(run_dir, "game-folder"), self.path)
         except BaseException:
             self.remove()
             raise

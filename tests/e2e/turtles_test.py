@@ -35,9 +35,9 @@ GREEN_SHARE = 0.33
 HEAD_SHARE = 0.032
 
 # What the screen shows over the sprites, where no turtle can be told or
-# clicked: "Debug Options" and the design's turtle scene at the top left,
-# and the menu bar.
-COVERED = [(0, 0, 580, 540), (0, 0, 1280, 30)]
+# clicked: nothing, as the sample is a game project, which shows its own
+# scene alone until F1 brings the debug UI.
+COVERED = []
 
 
 def head_mask(image):
@@ -176,10 +176,7 @@ class TurtlesSample(unittest.TestCase):
         index, count = self.next_count(0)
         self.assertEqual(count, FIRST_TURTLES, self.pelko.report())
 
-        # A player clicks into the game first, which takes the keyboard from
-        # "Debug Options" (Dear ImGui's keyboard navigation would act on the
-        # arrows and Space there too). A click on the player takes no turtle.
-        self.session.click(*self.at(640, 360))
+        # The keys are the game's from the start, without a first click.
         start = wait_until(lambda: self.player(self.screen()), 5, "the player turtle on the screen")
         self.session.key("Right", True)
         time.sleep(1.5)
