@@ -90,12 +90,14 @@ class _Stream:
 
 
 class Pelko:
-    """One running pelko; `stdout` and `stderr` collect its lines."""
+    """One running pelko; `stdout` and `stderr` collect its lines. It is
+    started as `command` (by default the directory's pelko) from
+    `directory`."""
 
-    def __init__(self, directory, environment):
+    def __init__(self, directory, environment, command=None):
         self.directory = directory
         self.process = subprocess.Popen(
-            [os.path.join(directory, "pelko")], cwd=directory, env=environment,
+            command or [os.path.join(directory, "pelko")], cwd=directory, env=environment,
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self._out = _Stream(self.process.stdout)
         self._err = _Stream(self.process.stderr)
