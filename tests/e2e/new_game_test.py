@@ -119,11 +119,16 @@ class GameFolder(unittest.TestCase):
         self.session.type_key("space", 0.1)
         pelko.wait_for_line("stdout", r"space: the ball turned to 90 degrees", 5)
 
-        # F1 shows the debug UI. Its windows were never clicked, so the
-        # arrows are the game's alone: the ball moves, and Dear ImGui's
-        # keyboard navigation does not move the clear colour's sliders.
+        # F1 shows the debug UI. Its windows were never clicked, so the keys
+        # are the game's alone: Dear ImGui's keyboard navigation takes none
+        # of them, where Space would start editing the clear colour and
+        # Right move it; the ball turns and moves.
         self.session.type_key("F1", 0.1)
         wait_until(lambda: menu_bar_height(self.screen(window)) > 0, 5, "the menu bar after F1")
+        for key in ("Down", "space", "Right", "Right", "Right"):
+            self.session.type_key(key, 0.1)
+            time.sleep(0.1)
+        pelko.wait_for_line("stdout", r"space: the ball turned to 180 degrees", 5)
         self.session.key("Right", True)
         time.sleep(0.6)
         self.session.key("Right", False)
