@@ -23,7 +23,7 @@ from PIL import Image
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from pelko_process import Pelko  # noqa: E402
-from screen import CLEAR_COLOUR, menu_bar_height, near  # noqa: E402
+from screen import CLEAR_COLOUR, active_title_bar, close_button, menu_bar_height, near, read_text, reads_as  # noqa: E402
 from waiting import wait_until  # noqa: E402
 from xsession import XSession  # noqa: E402
 
@@ -149,6 +149,48 @@ class GameFolder(unittest.TestCase):
         self.assertEqual(pelko.stdout[-1], CLOSED_LINE, pelko.report())
         self.assertEqual(pelko.stderr, [], "nothing failed on the way")
 
+    def test_a_failure_shows_error_over_the_frozen_picture(self):
+        game = os.path.join(self.game, "Game.cs")
+        with open(game) as file:
+            code = file.read()
+        code = code.replace("new Vector2(Screen.Width / 2, Screen.Height / 2)", "new Vector2(1100, 600)")
+        code = code.replace("if (Input.WasKeyPressed(Key.Escape))",
+                            "if (Input.WasKeyPressed(Key.F))\n"
+                            "            throw new System.InvalidOperationException(\"F breaks the game\");\n"
+                            "        if (Input.WasKeyPressed(Key.Escape))")
+        with open(game, "w") as file:
+            file.write(code)
+        pelko = self.start()
+        window = wait_until(lambda: self.session.find_window("ball game"), 60, "the window to map")
+
+        def ball_there():
+            found = ball_mask(self.screen(window)[540:660, 1040:1160]).sum()
+            return found > 0.6 * BALL_SIDE * BALL_SIDE * 0.785
+        wait_until(ball_there, 10, "the ball at (1100, 600)")
+
+        self.session.type_key("f", 0.1)
+        pelko.wait_for_line("stderr", "Catched exception: Some C# exception occured", 5)
+
+        def error_window():
+            bar = active_title_bar(self.screen(window))
+            if bar is None:
+                return None
+            x0, y0, x1, y1 = bar
+            height = y1 - y0
+            text = read_text(self.last_image[y0:y1, x0 + height:x1 - height], single_line=True)
+            return bar if reads_as(text, "ERROR", 0.85) else None
+        bar = wait_until(error_window, 5, "\"ERROR\" with the debug UI hidden")
+        self.assertEqual(menu_bar_height(self.last_image), 0, "the debug UI stays hidden")
+        for _ in range(3):
+            self.assertTrue(ball_there(), "the ball stays drawn while ERROR is shown")
+            time.sleep(0.2)
+
+        self.session.click(*[origin + at for origin, at in zip(self.session.geometry(window), close_button(bar))])
+        wait_until(lambda: active_title_bar(self.screen(window)) is None, 5, "ERROR closed")
+        self.assertTrue(ball_there(), "the game goes on")
+        self.session.type_key("Escape", 0.1)
+        self.assertEqual(pelko.wait_for_exit(20), 0, pelko.report())
+
     def test_the_window_size_follows_resizes(self):
         self.write("Probe.cs", """using Pelko;
 public class SizeProbe : Component
@@ -265,6 +307,12 @@ public class AssetProbe : Component
         self.assertIn("Catched exception: no game entry: no class is marked [Pelko.GameEntry]"
                       " and there is no Pelko.ExampleComponent", none.stderr)
         self.assertNotIn("created sdl window", none.stdout)
+        self.write("Settings.cs", "[Pelko.GameEntry] public class Settings { }\n")
+        marked = self.script("run", self.game, environment=display)
+        self.assertEqual(marked.returncode, 255, marked.stdout + marked.stderr)
+        self.assertIn("Catched exception: 'Settings' is marked [Pelko.GameEntry] but is no Pelko.Component",
+                      marked.stderr)
+        os.remove(os.path.join(self.game, "Settings.cs"))
         self.write("Example.cs", "namespace Pelko { public class ExampleComponent : Component {"
                                  " public override void OnAttached() { Log.Info(\"example entry\");"
                                  " Application.Quit(); } } }\n")
