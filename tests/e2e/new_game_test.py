@@ -139,6 +139,32 @@ class GameFolder(unittest.TestCase):
         self.assertGreater(moved[0] - start[0], 100, f"Right moved the ball from {start} to {moved}")
         self.assertTrue(near(image[600:700, 1100:1250], CLEAR_COLOUR).all(), "the clear colour is as it was")
 
+        # A click on "Debug Options" (at its first place, the top left)
+        # gives the keys to the UI's navigation: Down goes to the fps_max
+        # field and Space edits it, which takes the keys from the game. A
+        # click into the game gives them back.
+        origin = self.session.geometry(window)
+        self.session.click(origin[0] + 120, origin[1] + 70)
+        time.sleep(0.2)
+        for key in ("Down", "space"):
+            self.session.type_key(key, 0.1)
+            time.sleep(0.1)
+        before = centre_of(ball_mask(self.screen(window)))
+        self.session.key("Right", True)
+        time.sleep(0.6)
+        self.session.key("Right", False)
+        time.sleep(0.2)
+        after = centre_of(ball_mask(self.screen(window)))
+        self.assertLess(abs(after[0] - before[0]), 3, f"the UI's field took Right: {before} to {after}")
+        self.session.click(origin[0] + 1000, origin[1] + 650)
+        time.sleep(0.2)
+        self.session.key("Right", True)
+        time.sleep(0.3)
+        self.session.key("Right", False)
+        time.sleep(0.2)
+        again = centre_of(ball_mask(self.screen(window)))
+        self.assertGreater(again[0] - after[0], 40, f"the game has the keys again: {after} to {again}")
+
         self.session.type_key("F1", 0.1)
         wait_until(lambda: menu_bar_height(self.screen(window)) == 0, 5, "the menu bar gone after F1 again")
         self.assertTrue(near(self.last_image[:40, :], CLEAR_COLOUR).all(), "the debug UI hidden again")
