@@ -339,6 +339,36 @@ TEST_F(SpritePass, OnScreenSpritesLieBeneathTheUiAndTheSceneAndFreezeWithErrors)
     EXPECT_TRUE(same(screen(open_spot), red)) << "there once ERROR is closed";
 }
 
+// Sprites that fail to draw, frozen under "ERROR" as in the frame that
+// failed, are left out from then on, so that "ERROR" itself is shown.
+TEST_F(SpritePass, AFrozenPictureThatFailsToDrawLeavesErrorShown) {
+    place({.slot = 0, .texture = "red.png", .size = Vector2{1280, 720}, .offset = {640 - centre.x, 360 - centre.y}});
+    pelko::test::frames(1);
+    // A texture of another renderer, which SDL refuses to draw.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA8888);
+    SDL_Renderer* other = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* foreign = SDL_CreateTexture(other, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+    ASSERT_NE(foreign, nullptr) << SDL_GetError();
+    auto& sprite = const_cast<pelko::game::Sprite&>(engine().sprites.get(0));
+    SDL_Texture* own = std::exchange(sprite.texture, foreign);
+    engine().sprites.setVisible(0, true);
+
+    ::testing::internal::CaptureStderr();
+    pelko::test::frames(4);
+    const std::string reports = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(reports.find("SDLException: "), std::string::npos) << reports;
+    EXPECT_TRUE(pelko::test::windowShown("ERROR")) << "ERROR is drawn without the sprites";
+
+    sprite.texture = own;
+    engine().sprites.setVisible(0, true);
+    closeErrorWindow();
+    SDL_Window* window = engine().main_window.sdl_window;
+    EXPECT_TRUE(same(pelko::test::screenPixel(window, 1200, 680), red)) << "drawn again once ERROR is closed";
+    SDL_DestroyTexture(foreign);
+    SDL_DestroyRenderer(other);
+    SDL_FreeSurface(surface);
+}
+
 // --- from C#, as a game uses them -------------------------------------------
 
 class SpritesFromCSharp : public SpritePass {
