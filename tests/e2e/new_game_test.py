@@ -9,7 +9,6 @@ folder without C#."""
 
 import argparse
 import os
-import re
 import shutil
 import subprocess
 import sys
