@@ -37,7 +37,7 @@ def ball_mask(image):
 
 
 def green_mask(image):
-    """The design's turtle: its shell, legs and tail."""
+    """pelko's own turning turtle: its shell, legs and tail."""
     r, g, b = (image[..., i].astype(numpy.int16) for i in range(3))
     return (g > r + 15) & (g > b + 15)
 
@@ -110,7 +110,7 @@ class GameFolder(unittest.TestCase):
         start = wait_until(ball, 10, "the game's own image on the screen")
         self.assertLess(abs(start[0] - 640) + abs(start[1] - 360), 8, f"the ball stands in the middle: {start}")
         image = self.last_image
-        self.assertEqual(green_mask(image).sum(), 0, "no turtle of the design's scene")
+        self.assertEqual(green_mask(image).sum(), 0, "no turtle of pelko's own scene")
         self.assertEqual(menu_bar_height(image), 0, "no menu bar before F1")
         self.assertTrue(near(image[:40, :], CLEAR_COLOUR).all(), "nothing of the debug UI at the top")
 
