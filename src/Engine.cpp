@@ -50,7 +50,7 @@ void Engine::startLoop() {
     if (loop_running) PELKO_THROW(UsefulException_, "loop is running already");
 
     int64_t previous_start = getMonotonicTimeNsec();
-    loop_running = true;
+    loop_running = !quit_requested;
     while (true) {
         main_window.pollEvents(&loop_running);
         if (!loop_running) break;
@@ -74,6 +74,11 @@ void Engine::startLoop() {
 
 void Engine::stopLoop() { loop_running = false; }
 
+void Engine::quit() {
+    quit_requested = true;
+    loop_running = false;
+}
+
 void Engine::tryDrawFrame(double delta_seconds) {
     static std::string error_message;
     static bool draw_error_window = false;
@@ -81,8 +86,14 @@ void Engine::tryDrawFrame(double delta_seconds) {
     try {
         main_window.beginFrame();
         if (draw_error_window) {
+            if (!frozen_sprites_failed) {
+                drawing_frozen_sprites = true;
+                sprites.draw();
+                drawing_frozen_sprites = false;
+            }
             gui::drawErrorWindow(error_message, &draw_error_window);
         } else {
+            frozen_sprites_failed = false;
             if (inspector.beginGameFrame(delta_seconds)) {
                 main_window.game_input.beginFrame();
                 sprites.makeWaitingTextures();
@@ -97,6 +108,8 @@ void Engine::tryDrawFrame(double delta_seconds) {
     } catch (...) {
         error_message = describeCurrentFailure();
         draw_error_window = true;
+        frozen_sprites_failed = drawing_frozen_sprites;
+        drawing_frozen_sprites = false;
         logFailure(error_message);
         // "ERROR" shows the managed exception as well, which standard error
         // has just above the report.

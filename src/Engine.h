@@ -32,6 +32,9 @@ public:
     // hosts that open a window without running the loop to its end.
     void closeMainWindow();
     void stopLoop();
+    // Ends the loop as closing the window does: after the frame in progress,
+    // or before the first frame when the loop has not started yet.
+    void quit();
     void tryDrawFrame(double delta_seconds);
 
     // Loads the game assembly and binds the managed game object class.
@@ -77,6 +80,11 @@ public:
     bool update_pass_running = false;
     // Advanced by every update pass.
     game::GameClock game_clock;
+    bool quit_requested = false;
+    // While "ERROR" is shown the sprites stay drawn as the failure left
+    // them, unless drawing them is what failed.
+    bool drawing_frozen_sprites = false;
+    bool frozen_sprites_failed = false;
     // The native functions of managed code act on this Engine while it lives.
     ScriptApi script_api{*this};
     // The "Scene" and "Stats" windows, picking, pause and step.

@@ -24,22 +24,32 @@ Inspector::Inspector(Engine& engine) : engine(engine) {}
 
 Inspector::~Inspector() = default;
 
+// The inspector's windows belong to the debug UI, which a game's screen hides
+// until F1 or F2 shows it.
+bool Inspector::sceneShown() const {
+    return engine.main_window.inspector_controls.show_scene_window && engine.main_window.show_debug_ui;
+}
+
+bool Inspector::statsShown() const {
+    return engine.main_window.inspector_controls.show_stats_window && engine.main_window.show_debug_ui;
+}
+
 bool Inspector::beginGameFrame(double delta_seconds) {
     gui::InspectorControls& controls = engine.main_window.inspector_controls;
     stats.addFrame(static_cast<float>(delta_seconds * 1000.0));
     // While "Scene" shows, a click in the game picks and is not the game's.
-    engine.main_window.game_input.reserveLeftButton(controls.show_scene_window);
-    if (controls.show_scene_window) {
+    engine.main_window.game_input.reserveLeftButton(sceneShown());
+    if (sceneShown()) {
         if (!view) view = std::make_unique<EngineSceneView>(engine);
         pick();
         gui::drawSceneWindow(*view, scene_state, controls, &controls.show_scene_window);
     }
-    if (controls.show_stats_window) {
+    if (statsShown()) {
         gatherStats();
         gui::drawStatsWindow(stats, &controls.show_stats_window);
     }
     updating = controls.takeUpdatePass();
-    timing = controls.show_stats_window;
+    timing = statsShown();
     if (timing) pass_start_ns = getMonotonicTimeNsec();
     return updating;
 }
@@ -53,7 +63,7 @@ void Inspector::updatePassDone() {
 
 void Inspector::drawPassDone() {
     if (timing) stats.draw_pass_ms = millisecondsSince(pass_start_ns);
-    if (engine.main_window.inspector_controls.show_scene_window) outlineSelection();
+    if (sceneShown()) outlineSelection();
 }
 
 void Inspector::pick() {

@@ -35,6 +35,8 @@ public:
     const gui::FrameStats& frameStats() const { return stats; }
 
 private:
+    bool sceneShown() const;
+    bool statsShown() const;
     void pick();
     void gatherStats();
     void outlineSelection();

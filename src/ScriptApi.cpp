@@ -195,6 +195,34 @@ MonoBoolean setSpriteVisible(uint32_t index, uint64_t id, MonoBoolean visible) {
     return true;
 }
 
+// --- Pelko.Native: screen and application ---------------------------------
+
+// Nothing without an engine.
+void getScreenSize(int32_t* width, int32_t* height) {
+    *width = 0;
+    *height = 0;
+    if (the_engine != nullptr) the_engine->main_window.getSize(width, height);
+}
+
+MonoString* getScreenTitle() {
+    const std::string title = the_engine == nullptr ? std::string() : the_engine->main_window.getTitle();
+    return mono_string_new_len(mono_domain_get(), title.data(), static_cast<uint32_t>(title.size()));
+}
+
+MonoBoolean setScreenTitle(MonoString* title) {
+    if (the_engine == nullptr) return false;
+    try {
+        the_engine->main_window.setTitle(Mono::toUtf8(title));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void quit() {
+    if (the_engine != nullptr) the_engine->quit();
+}
+
 template <typename Function>
 void add(const char* name, Function* function) {
     mono_add_internal_call(name, reinterpret_cast<const void*>(function));
@@ -220,6 +248,10 @@ void registerFunctions() {
     add("Pelko.Native::SetSpriteSize", setSpriteSize);
     add("Pelko.Native::GetSpriteVisible", getSpriteVisible);
     add("Pelko.Native::SetSpriteVisible", setSpriteVisible);
+    add("Pelko.Native::GetScreenSize", getScreenSize);
+    add("Pelko.Native::GetScreenTitle", getScreenTitle);
+    add("Pelko.Native::SetScreenTitle", setScreenTitle);
+    add("Pelko.Native::Quit", quit);
 }
 
 }  // namespace

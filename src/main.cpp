@@ -1,11 +1,15 @@
+#include <optional>
 #include <string>
 
 #include "Engine.h"
+#include "GameEntry.h"
+#include "GameProject.h"
 #include "common/UsefulException.h"
 #include "common/describeFailure.h"
 #include "common/log.h"
 #include "common/pelko_format.h"
 #include "drawTutel.h"
+#include "resources/assets.h"
 #include "resources/resources.h"
 
 int main() {
@@ -13,15 +17,25 @@ int main() {
     // reports as its throw site.
     try {
         pelko::resources::init();
+        // A game project's run directory names its folder; without one this
+        // is pelko's own game.
+        const std::optional<pelko::GameProject> game = pelko::findGameProject();
+        if (game) pelko::resources::useGameAssets(game->assets());
         pelko::Engine engine;
         engine.init();
+        const std::string component_name =
+            game ? pelko::findGameEntry(*engine.engine_assembly) : "Pelko.ExampleComponent";
         pelko::game::GameObject& example_object = engine.createGameObject();
-        const std::string component_name = "Pelko.ExampleComponent";
         if (!engine.tryCreateComponent(example_object, component_name))
             PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, component_name.c_str()));
         logLine("created ExampleObject");
-        engine.frame_callback =
-            std::make_shared<std::function<void(double)>>([&engine](double) { drawTutel(engine); });
+        if (game) {
+            // A game shows its own scene alone.
+            engine.main_window.useGameScreen();
+        } else {
+            engine.frame_callback =
+                std::make_shared<std::function<void(double)>>([&engine](double) { drawTutel(engine); });
+        }
         engine.openMainWindow("pelko");
         engine.startLoop();
         logLine("sdl window has been cosed");

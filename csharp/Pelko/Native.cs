@@ -78,5 +78,20 @@ namespace Pelko
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern bool SetSpriteVisible(uint index, ulong id, bool visible);
+
+        // The window's size in the pixels the game draws in; zero without
+        // an engine.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void GetScreenSize(out int width, out int height);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern string GetScreenTitle();
+
+        // False without an engine.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool SetScreenTitle(string title);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void Quit();
     }
 }

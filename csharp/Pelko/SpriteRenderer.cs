@@ -2,18 +2,18 @@ using System;
 
 namespace Pelko
 {
-    // Draws its game object as an image from the engine's embedded
-    // resources, once per frame after every Update: centred on the
-    // Transform's Position, Size times Scale (a negative scale mirrors),
-    // turned by RotationDegrees counter-clockwise about its centre, in
-    // ascending ZOrder and, for equal ZOrder, in the order the game objects
-    // took their slots. Sprites lie above the clear colour and beneath the
+    // Draws its game object as an image asset, once per frame after every
+    // Update: centred on the Transform's Position, Size times Scale (a
+    // negative scale mirrors), turned by RotationDegrees counter-clockwise
+    // about its centre, in ascending ZOrder and, for equal ZOrder, in the
+    // order the game objects took their slots. Sprites lie above the clear colour and beneath the
     // UI. A game object has at most one.
     public sealed class SpriteRenderer : Component
     {
-        // The name of an embedded image, such as "tutel.png"; null for none.
-        // ArgumentException at the assignment when the engine holds no such
-        // resource or, once the window is open, when it is no image. Before
+        // The name of an image asset, such as "bricks/red.png" from the
+        // game's assets/ folder or the embedded "tutel.png"; null for none.
+        // ArgumentException at the assignment for a name refused or found
+        // nowhere or, once the window is open, an asset that is no image. Before
         // the window opens only the name can be checked: an image that turns
         // out not to decode when the window comes is reported in "ERROR" and
         // the sprite is left without a texture.

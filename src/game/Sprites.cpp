@@ -81,7 +81,7 @@ void Sprites::takeTexture(Sprite& sprite, const resources::Texture& texture) {
 
 void Sprites::setTexture(uint32_t slot, const std::string& name) {
     requireSprite(slot);
-    const resources::Resource& image = resources::getResource(name);
+    const resources::Resource& image = resources::findAsset(name);
     if (renderer == nullptr) {
         Sprite& sprite = changed(slot);
         sprite.image = &image;

@@ -22,7 +22,7 @@ namespace pelko::game {
 // What a game object looks like on screen. Its place, scale, turn and draw
 // order are the game object's Transform.
 struct Sprite {
-    // The embedded image asked for; null for none.
+    // The image asset asked for; null for none.
     const resources::Resource* image = nullptr;
     // That image's texture on the current renderer, kept alive by the texture
     // cache; null while there is no renderer to make it on.
@@ -62,8 +62,8 @@ public:
     // Throws if the slot has no sprite.
     const Sprite& get(uint32_t slot) const;
 
-    // Shows the embedded image `name`. The name is checked at once ("can't
-    // find resource '...'"); the texture is made at once when there is a
+    // Shows the image asset `name`. The name is checked at once (refused,
+    // or "can't find resource '...'"); the texture is made at once when there is a
     // renderer (an image that won't decode throws here, "IMGException: ..."),
     // and otherwise in the first draw pass with one. A call that throws
     // changes nothing.

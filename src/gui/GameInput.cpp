@@ -19,7 +19,8 @@ int buttonIndex(Uint8 button) {
     }
 }
 
-// Whether the pointer over `window` is over the game rather than the UI.
+}  // namespace
+
 // "bg_window" covers the whole window to host the UI: without docking all
 // of it is the game's, apart from the menu bar (a window of its own). With
 // docking its dockspace's empty central node is a hit-test hole where the
@@ -32,6 +33,8 @@ bool isGameArea(const ImGuiWindow* window) {
     return window->RootWindow != nullptr && std::strcmp(window->RootWindow->Name, "bg_window") == 0;
 #endif
 }
+
+namespace {
 
 // Whether the UI takes the mouse in this frame: the pointer over a UI
 // window, a UI item held, or a popup open (a click anywhere closes it).

@@ -4,7 +4,12 @@
 
 #include <array>
 
+struct ImGuiWindow;
+
 namespace pelko::gui {
+
+// Whether the pointer over `window` is over the game rather than the UI.
+bool isGameArea(const ImGuiWindow* window);
 
 // What the game sees of the keyboard and the mouse: the window's own input,
 // less what the UI takes. While a UI text field is being edited the game

@@ -23,8 +23,10 @@ void MainWindow::open(const std::string& title) {
     // Input methods draw their own candidate windows during text input.
     SDL_SetHint("SDL_IME_SHOW_UI", "1");
 
-    sdl_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // A title the game set before the window opened wins.
+    if (!title_set) this->title = title;
+    sdl_window = SDL_CreateWindow(this->title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  initial_width, initial_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (sdl_window == nullptr) PELKO_THROW(SDLException_);
 
     sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -72,7 +74,14 @@ void MainWindow::pollEvents(bool* running) {
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
         game_input.handleEvent(event);
+        const bool scene_was_shown = inspector_controls.show_scene_window;
         inspector_controls.handleEvent(event);
+        // On a game's screen the inspector is part of the debug UI: opening
+        // "Scene" with F2 shows the rest of it too.
+        if (game_screen && !scene_was_shown && inspector_controls.show_scene_window) show_debug_ui = true;
+        if (game_screen && event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F1 &&
+            event.key.repeat == 0)
+            show_debug_ui = !show_debug_ui;
         if (event.type == SDL_QUIT) {
             *running = false;
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
@@ -85,6 +94,7 @@ void MainWindow::pollEvents(bool* running) {
 void MainWindow::beginFrame() {
     ImGui_ImplSDLRenderer2_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    if (game_screen) settleKeyboardNavigation();
     ImGui::NewFrame();
 
     const ImGuiIO& io = ImGui::GetIO();
@@ -94,6 +104,7 @@ void MainWindow::beginFrame() {
                            channel(clear_color.w));
     SDL_RenderClear(sdl_renderer);
 
+    if (!show_debug_ui) return;
     draw_bg_window();
     draw_debug_window();
 }

@@ -25,6 +25,20 @@ public:
     void draw_bg_window();
     void draw_debug_window();
 
+    // A game's own screen: the debug UI starts hidden and F1 shows and hides
+    // it, and Dear ImGui's keyboard navigation takes keys only while the
+    // debug UI is shown and one of its windows was the last thing clicked.
+    void useGameScreen();
+    // The window's title; before open, the title it will open with.
+    void setTitle(const std::string& text);
+    const std::string& getTitle() const { return title; }
+    // The window's size in window units, the pixels things are drawn in;
+    // before open, the size it opens at.
+    void getSize(int* width, int* height) const;
+
+    static constexpr int initial_width = 1280;
+    static constexpr int initial_height = 720;
+
     int32_t fps_max = 60;
     float font_size = 14.0f;
     ImVec4 clear_color{35.0f / 255.0f, 35.0f / 255.0f, 50.0f / 255.0f, 1.0f};
@@ -38,6 +52,20 @@ public:
     // The "Scene" and "Stats" windows, pause and step; pollEvents feeds the
     // keys and the "view" menu the windows.
     InspectorControls inspector_controls;
+    // Whether the debug UI (the background window with its menu bar, "Debug
+    // Options" and the library windows it opens) is drawn. "ERROR" is drawn
+    // whatever this says.
+    bool show_debug_ui = true;
+    bool game_screen = false;
+
+private:
+    // Enables the keyboard navigation for a game's screen, or not.
+    void settleKeyboardNavigation();
+
+    std::string title = "pelko";
+    bool title_set = false;
+    // A UI window was the last thing clicked on a game's screen.
+    bool ui_clicked_last = false;
 };
 
 }  // namespace pelko::gui

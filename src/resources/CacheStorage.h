@@ -1,6 +1,7 @@
 #pragma once
 
-// The name-keyed cache of assets built from embedded resources: each one is
+// The name-keyed cache of assets built from embedded resources and game
+// files: each one is
 // built once, on first use, and reused from then on.
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "resources/assets.h"
 #include "resources/resources.h"
 
 namespace pelko::resources {
@@ -17,14 +19,14 @@ namespace pelko::resources {
 template <typename T>
 class CacheStorage {
 public:
-    // The stored T, built from getResource(name) and `args` if absent. If
+    // The stored T, built from findAsset(name) and `args` if absent. If
     // building throws, nothing is stored and the next call tries again.
     template <typename... Args>
     T& getOrCreate(const std::string& name, Args&&... args) {
         if (const auto found = storage.find(name); found != storage.end()) {
             return found->second;
         }
-        T created(getResource(name), std::forward<Args>(args)...);
+        T created(findAsset(name), std::forward<Args>(args)...);
         return storage.emplace(name, std::move(created)).first->second;
     }
 

@@ -19,7 +19,8 @@ class RunDirectory:
     `assembly` is the Pelko.dll to put beside the program (with its
     Pelko.dll.mdb when there is one), or None for none. `mono_libs` is "complete" (the runtime link and config.xml, as the
     build lays them), "config only" (config.xml without the runtime) or
-    None (no mono-libs at all)."""
+    None (no mono-libs at all). The file game-folder of a game project's
+    run directory comes along."""
 
     def __init__(self, run_dir, assembly, mono_libs="complete"):
         self.path = tempfile.mkdtemp(prefix="pelko-e2e-")
@@ -32,6 +33,9 @@ class RunDirectory:
                     shutil.copy2(assembly + ".mdb", os.path.join(self.path, "Pelko.dll.mdb"))
             if mono_libs is not None:
                 self._copy_mono_libs(os.path.join(run_dir, "mono-libs"), mono_libs)
+            # A game project's run directory names the game's folder.
+            if os.path.exists(os.path.join(run_dir, "game-folder")):
+                shutil.copy2(os.path.join(run_dir, "game-folder"), self.path)
         except BaseException:
             self.remove()
             raise
@@ -86,12 +90,14 @@ class _Stream:
 
 
 class Pelko:
-    """One running pelko; `stdout` and `stderr` collect its lines."""
+    """One running pelko; `stdout` and `stderr` collect its lines. It is
+    started as `command` (by default the directory's pelko) from
+    `directory`."""
 
-    def __init__(self, directory, environment):
+    def __init__(self, directory, environment, command=None):
         self.directory = directory
         self.process = subprocess.Popen(
-            [os.path.join(directory, "pelko")], cwd=directory, env=environment,
+            command or [os.path.join(directory, "pelko")], cwd=directory, env=environment,
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self._out = _Stream(self.process.stdout)
         self._err = _Stream(self.process.stderr)

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""The example of the README's "Writing game code" section compiles as the
-game assembly's ExampleComponent, against the game's own sources."""
+"""The example of the README's "Writing game code" section compiles as a
+game's entry, marked [GameEntry], against pelko's C# API."""
 
 import argparse
 import os
@@ -10,29 +10,33 @@ import tempfile
 
 
 def example(readme):
-    """The first indented code block after the section's heading."""
+    """The first indented code block after the section's heading that holds
+    C# (the ones before it are commands and output)."""
     lines = open(readme, encoding="utf-8").read().splitlines()
     start = lines.index("## Writing game code")
-    block = []
+    blocks, block = [], []
     for line in lines[start + 1:]:
         if line.startswith("## "):
             break
         if line.startswith("    ") or (block and not line.strip()):
             block.append(line[4:])
         elif block:
-            break
-    return "\n".join(block).strip() + "\n"
+            blocks.append("\n".join(block).strip() + "\n")
+            block = []
+    if block:
+        blocks.append("\n".join(block).strip() + "\n")
+    return next((code for code in blocks if "class " in code), "")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--readme", required=True)
     parser.add_argument("--mcs", required=True)
-    parser.add_argument("sources", nargs="+", help="the game's sources but its ExampleComponent.cs")
+    parser.add_argument("sources", nargs="+", help="pelko's C# API: the game's sources but its ExampleComponent.cs")
     arguments = parser.parse_args()
     code = example(arguments.readme)
-    if "class ExampleComponent" not in code:
-        sys.exit(f"the README's example defines no ExampleComponent:\n{code}")
+    if "[GameEntry]" not in code:
+        sys.exit(f"the README's example marks no entry with [GameEntry]:\n{code}")
     with tempfile.TemporaryDirectory(prefix="pelko-readme-") as folder:
         source = os.path.join(folder, "Example.cs")
         with open(source, "w", encoding="utf-8") as file:

@@ -39,10 +39,12 @@ GREEN_SHARE = 0.33
 HEAD_SHARE = 0.032
 
 # What the screen shows over the sprites, where no turtle can be told or
-# clicked: "Debug Options" and the design's turtle scene at the top left,
-# and the menu bar.
-COVERED = [(0, 0, 580, 540), (0, 0, 1280, 30)]
-# Where "Scene" opens, at the right.
+# clicked: nothing, as the sample is a game project, which shows its own
+# scene alone until F1 brings the debug UI.
+COVERED = []
+# What F2 brings with "Scene" (at the right): the menu bar and "Debug
+# Options" at the top left.
+DEBUG_UI = [(0, 0, 420, 260), (0, 0, 1280, 30)]
 SCENE_WINDOW = (790, 0, 1280, 720)
 
 
@@ -201,10 +203,7 @@ class TurtlesSample(unittest.TestCase):
         index, count = self.next_count(0)
         self.assertEqual(count, FIRST_TURTLES, self.pelko.report())
 
-        # A player clicks into the game first, which takes the keyboard from
-        # "Debug Options" (Dear ImGui's keyboard navigation would act on the
-        # arrows and Space there too). A click on the player takes no turtle.
-        self.session.click(*self.at(640, 360))
+        # The keys are the game's from the start, without a first click.
         start = wait_until(lambda: self.player(self.screen()), 5, "the player turtle on the screen")
         self.session.key("Right", True)
         time.sleep(1.5)
@@ -258,7 +257,7 @@ class TurtlesSample(unittest.TestCase):
         time.sleep(0.5)
         # With "Scene" open a click on a turtle picks it: no turtle goes.
         index, before = self.next_count(len(self.pelko.stdout) - 1)
-        regions = COVERED + [SCENE_WINDOW]
+        regions = DEBUG_UI + [SCENE_WINDOW]
         self.assertIsNotNone(self.click_lone_wanderer((640, 360), regions), "a turtle on its own to click")
         index, after = self.next_count(len(self.pelko.stdout) - 1)
         index, after = self.next_count(index)

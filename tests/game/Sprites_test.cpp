@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine.h"
@@ -288,9 +289,9 @@ TEST_F(SpritePass, TexturesAreCheckedWhenAssignedAndDecodedOnce) {
 }
 
 // Whole frames as the screen shows them: a sprite over the whole window lies
-// above the clear colour, beneath the UI and beneath the turtle scene, and is
-// not drawn while "ERROR" is shown.
-TEST_F(SpritePass, OnScreenSpritesLieBeneathTheUiAndTheSceneAndPauseWithErrors) {
+// above the clear colour, beneath the UI and beneath the turtle scene, and
+// stays drawn, frozen, while "ERROR" is shown, without the turtle.
+TEST_F(SpritePass, OnScreenSpritesLieBeneathTheUiAndTheSceneAndFreezeWithErrors) {
     place({.slot = 0, .texture = "red.png", .size = Vector2{1280, 720}, .offset = {640 - centre.x, 360 - centre.y}});
     SDL_Window* window = engine().main_window.sdl_window;
     const auto screen = [window](ImVec2 at) {
@@ -315,17 +316,57 @@ TEST_F(SpritePass, OnScreenSpritesLieBeneathTheUiAndTheSceneAndPauseWithErrors) 
     EXPECT_FALSE(same(screen(shell), red)) << "the turtle is drawn after the sprites";
     EXPECT_TRUE(same(screen(corner), red)) << "the turtle's transparent corner shows the sprite";
 
-    engine().frame_callback =
-        std::make_shared<std::function<void(double)>>([](double) { throw std::string("failure for the sprite test"); });
+    // The turtle's callback fails after it drew, once: "ERROR" from the
+    // next frame on, with the sprite as it was and no turtle.
+    bool failed = false;
+    engine().frame_callback = std::make_shared<std::function<void(double)>>([&failed](double) {
+        drawTutel(engine());
+        if (!std::exchange(failed, true)) throw std::string("failure for the sprite test");
+    });
     pelko::test::frames(2);
     ASSERT_TRUE(pelko::test::windowShown("ERROR"));
-    engine().frame_callback.reset();
     const ImGuiWindow* error = pelko::test::findWindow("ERROR");
     ASSERT_FALSE(error->Rect().Contains(open_spot));
-    EXPECT_TRUE(same(screen(open_spot), clear_colour)) << "no sprite while ERROR is shown: " << text(screen(open_spot));
+    ASSERT_FALSE(error->Rect().Contains(shell));
+    EXPECT_TRUE(same(screen(open_spot), red)) << "the sprite stays while ERROR is shown: " << text(screen(open_spot));
+    EXPECT_TRUE(same(screen(shell), red)) << "no turtle while ERROR is shown: " << text(screen(shell));
 
+    pelko::test::frames(1);
+    EXPECT_TRUE(same(screen(open_spot), red)) << "still there a frame later";
+
+    engine().frame_callback.reset();
     closeErrorWindow();
-    EXPECT_TRUE(same(screen(open_spot), red)) << "back once ERROR is closed";
+    EXPECT_TRUE(same(screen(open_spot), red)) << "there once ERROR is closed";
+}
+
+// Sprites that fail to draw, frozen under "ERROR" as in the frame that
+// failed, are left out from then on, so that "ERROR" itself is shown.
+TEST_F(SpritePass, AFrozenPictureThatFailsToDrawLeavesErrorShown) {
+    place({.slot = 0, .texture = "red.png", .size = Vector2{1280, 720}, .offset = {640 - centre.x, 360 - centre.y}});
+    pelko::test::frames(1);
+    // A texture of another renderer, which SDL refuses to draw.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA8888);
+    SDL_Renderer* other = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* foreign = SDL_CreateTexture(other, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+    ASSERT_NE(foreign, nullptr) << SDL_GetError();
+    auto& sprite = const_cast<pelko::game::Sprite&>(engine().sprites.get(0));
+    SDL_Texture* own = std::exchange(sprite.texture, foreign);
+    engine().sprites.setVisible(0, true);
+
+    ::testing::internal::CaptureStderr();
+    pelko::test::frames(4);
+    const std::string reports = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(reports.find("SDLException: "), std::string::npos) << reports;
+    EXPECT_TRUE(pelko::test::windowShown("ERROR")) << "ERROR is drawn without the sprites";
+
+    sprite.texture = own;
+    engine().sprites.setVisible(0, true);
+    closeErrorWindow();
+    SDL_Window* window = engine().main_window.sdl_window;
+    EXPECT_TRUE(same(pelko::test::screenPixel(window, 1200, 680), red)) << "drawn again once ERROR is closed";
+    SDL_DestroyTexture(foreign);
+    SDL_DestroyRenderer(other);
+    SDL_FreeSurface(surface);
 }
 
 // --- from C#, as a game uses them -------------------------------------------

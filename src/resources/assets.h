@@ -1,0 +1,28 @@
+#pragma once
+
+// The one way an asset is found by its name: a game project's own assets/
+// folder on disk first, then the engine's embedded table. Every kind of
+// asset (images, fonts, sounds) is looked up here.
+
+#include <filesystem>
+#include <string>
+
+#include "resources/resources.h"
+
+namespace pelko::resources {
+
+// The folder a game project keeps its assets in; names are looked up there
+// before the embedded table from now on. An empty path looks up the
+// embedded table alone, as without a game project.
+void useGameAssets(const std::filesystem::path& folder);
+
+// The asset called `name`. Without a game folder this is getResource(name).
+// With one the name must be relative and '/'-separated, and must not be
+// empty, absolute, hold a "..", a backslash or a NUL, nor lead out of the
+// folder through a symbolic link; each of those throws saying why. A file
+// of that name in the folder wins over an embedded resource of the same
+// name; a name found in neither throws "can't find resource '...'". The
+// reference stays valid until the process exits.
+const Resource& findAsset(const std::string& name);
+
+}  // namespace pelko::resources
