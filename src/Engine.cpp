@@ -8,6 +8,7 @@
 #include "common/describeFailure.h"
 #include "common/log.h"
 #include "common/time.h"
+#include "common/visibleNul.h"
 #include "gui/ErrorWindow.h"
 #include "mono/ManagedException.h"
 
@@ -91,7 +92,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
         }
         main_window.endFrame();
     } catch (...) {
-        error_message = describeCurrentFailure();
+        error_message = withVisibleNul(describeCurrentFailure());
         draw_error_window = true;
         logFailure(error_message);
         // "ERROR" shows the managed exception as well, which standard error
