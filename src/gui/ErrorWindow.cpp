@@ -20,7 +20,7 @@ void keepWithinMainWindow() {
     if (window == nullptr) return;
 #ifdef IMGUI_HAS_DOCK
     // A docked window lies in its dock node, which is within the window.
-    if (window->DockIsActive) return;
+    if (window->DockNode != nullptr) return;
 #endif
     const ImVec2 size{std::min(window->Size.x, viewport->WorkSize.x), std::min(window->Size.y, viewport->WorkSize.y)};
     const ImVec2 work_end{viewport->WorkPos.x + viewport->WorkSize.x, viewport->WorkPos.y + viewport->WorkSize.y};
