@@ -24,15 +24,9 @@ struct OversizedSprite {
     double rotation_degrees;
 };
 
-// Beyond this many pixels from the window's origin a sprite's corners are
-// drawn the oversized way.
+// A sprite whose position's coordinates and size times scale add up, in
+// magnitude, to more than this many pixels is drawn the oversized way.
 inline constexpr double oversized_sprite_reach = 1 << 20;
-
-inline bool isOversized(double centre_x, double centre_y, double width, double height) {
-    const double reach = (width < 0 ? -width : width) + (height < 0 ? -height : height);
-    return (centre_x < 0 ? -centre_x : centre_x) + reach > oversized_sprite_reach ||
-           (centre_y < 0 ? -centre_y : centre_y) + reach > oversized_sprite_reach;
-}
 
 // Draws the part of `sprite` that lies within the renderer's output; SDL's
 // result, 0 when done (also when nothing of it can be seen).

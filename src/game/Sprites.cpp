@@ -163,7 +163,7 @@ bool Sprites::gatherCalls() {
         float width = sprite.size.x * transform.scale.x;
         float height = sprite.size.y * transform.scale.y;
         // One test for the rare ones: false for a NaN, an infinity and for
-        // values far beyond the window.
+        // a sprite that reaches far beyond the window.
         if (!(std::abs(width) + std::abs(height) + std::abs(transform.position.x) + std::abs(transform.position.y) <=
               static_cast<float>(oversized_sprite_reach)) ||
             !std::isfinite(transform.rotation_degrees)) {
@@ -202,18 +202,6 @@ void Sprites::gatherUnusual(const Drawn& sprite, const Transform& transform, Dra
     const double width = static_cast<double>(sprite.size.x) * transform.scale.x;
     const double height = static_cast<double>(sprite.size.y) * transform.scale.y;
     if (width == 0.0 || height == 0.0) return;
-    if (!isOversized(transform.position.x, transform.position.y, width, height)) {
-        // Only its rotation was beyond the test's reach: drawn as usual.
-        const auto w = static_cast<float>(std::abs(width)), h = static_cast<float>(std::abs(height));
-        int flip = SDL_FLIP_NONE;
-        if (width < 0) flip |= SDL_FLIP_HORIZONTAL;
-        if (height < 0) flip |= SDL_FLIP_VERTICAL;
-        call = {sprite.texture,
-                {transform.position.x - w * 0.5f, transform.position.y - h * 0.5f, w, h},
-                -transform.rotation_degrees,
-                static_cast<SDL_RendererFlip>(flip)};
-        return;
-    }
     call.texture = sprite.texture;
     call.oversized = true;
     oversized.push_back({sprite.place, sprite.texture, transform.position.x, transform.position.y, width, height,

@@ -360,6 +360,22 @@ TEST_F(Robustness, ASpriteAtValuesThatArentFiniteIsNotDrawnAndLargeFiniteOnesAre
              t.position.x = x + 10 - 5e5f;
          },
          "red.png", {{cx, cy, red}, {cx + 6, cy, red}, {cx + 14, cy, clear_colour}, {40, cy, red}}},
+        // Beyond a million pixels: the quadrants of a sprite four million
+        // pixels square meet where its middle lies.
+        {"four million pixels square", [](Transform&, Vector2& s) { s = {4e6f, 4e6f}; }, "quadrants.png", upright},
+        {"four million pixels square, turned a quarter",
+         [](Transform& t, Vector2& s) {
+             s = {4e6f, 4e6f};
+             t.rotation_degrees = 90;
+         },
+         "quadrants.png", quarter},
+        {"four million pixels square, mirrored",
+         [](Transform& t, Vector2& s) {
+             s = {4e6f, 4e6f};
+             t.scale = {-1, 1};
+         },
+         "quadrants.png",
+         {{cx - 10, cy - 10, green}, {cx + 10, cy - 10, red}, {cx - 10, cy + 10, white}, {cx + 10, cy + 10, blue}}},
         {"far away, nothing on screen", [](Transform& t, Vector2&) { t.position = {1e30f, -1e30f}; }, "red.png",
          nothing},
         {"a quarter turn and 2^44 whole turns more",
