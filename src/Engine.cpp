@@ -8,6 +8,7 @@
 #include "common/describeFailure.h"
 #include "common/log.h"
 #include "common/time.h"
+#include "common/visibleNul.h"
 #include "gui/ErrorWindow.h"
 #include "mono/ManagedException.h"
 
@@ -106,7 +107,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
         }
         main_window.endFrame();
     } catch (...) {
-        error_message = describeCurrentFailure();
+        error_message = withVisibleNul(describeCurrentFailure());
         draw_error_window = true;
         frozen_sprites_failed = drawing_frozen_sprites;
         drawing_frozen_sprites = false;

@@ -105,10 +105,61 @@ namespace Pelko
         // an earlier one throws; the first exception is rethrown at the end),
         // and the engine frees its slot at the end of the update pass. Any
         // later use of the object raises ObjectDisposedException.
+        //
+        // Called from an OnDestroy, it takes effect at once as well, but the
+        // object's own OnDestroy calls wait until those already running have
+        // returned: objects destroyed that way have theirs in the order they
+        // were destroyed, after the object whose OnDestroy destroyed them,
+        // so that a chain of any length runs one object after another, and
+        // the first exception of the whole chain comes back here.
         public void Destroy()
         {
             ThrowIfDestroyed();
             destroyed = true;
+            if (destroying)
+            {
+                destroyQueue.Enqueue(this);
+                return;
+            }
+            destroying = true;
+            Exception first = null;
+            try
+            {
+                GameObject next = this;
+                while (true)
+                {
+                    Exception failure = next.RunOnDestroy();
+                    if (first == null)
+                        first = failure;
+                    if (destroyQueue.Count == 0)
+                        break;
+                    next = destroyQueue.Dequeue();
+                }
+            }
+            finally
+            {
+                destroying = false;
+                // Left over only when the chain was cut short (a thread
+                // abort): those objects leave the game all the same.
+                while (destroyQueue.Count > 0)
+                {
+                    GameObject left = destroyQueue.Dequeue();
+                    Native.DestroyGameObject(left.Index, left.Id);
+                }
+            }
+            if (first != null)
+                ExceptionDispatchInfo.Capture(first).Throw();
+        }
+
+        // True while a Destroy runs OnDestroy calls; the objects destroyed
+        // from them wait in the queue for theirs.
+        static bool destroying;
+        static readonly Queue<GameObject> destroyQueue = new Queue<GameObject>();
+
+        // Every component's OnDestroy, then the engine's part; the first
+        // exception, if any.
+        Exception RunOnDestroy()
+        {
             Exception first = null;
             foreach (Component component in components)
             {
@@ -123,9 +174,8 @@ namespace Pelko
                 }
             }
             if (!Native.DestroyGameObject(Index, Id))
-                ThrowDestroyed();
-            if (first != null)
-                ExceptionDispatchInfo.Capture(first).Throw();
+                return DestroyedException();
+            return first;
         }
 
         // The engine's update of this object, once per frame.
@@ -161,7 +211,12 @@ namespace Pelko
 
         internal void ThrowDestroyed()
         {
-            throw new ObjectDisposedException("GameObject " + Id, "The game object has been destroyed.");
+            throw DestroyedException();
+        }
+
+        ObjectDisposedException DestroyedException()
+        {
+            return new ObjectDisposedException("GameObject " + Id, "The game object has been destroyed.");
         }
 
         void ThrowIfDestroyed()
@@ -182,11 +237,25 @@ namespace Pelko
             return component;
         }
 
+        // The component is attached before its OnAttached runs, so that an
+        // OnAttached that destroys the object gives the component its
+        // OnDestroy too. One whose OnAttached throws is taken off again, unless
+        // the object was destroyed meanwhile and has had its OnDestroy.
         void Attach(Component component)
         {
             component.GameObject = this;
-            component.OnAttached();
             components.Add(component);
+            bool attached = false;
+            try
+            {
+                component.OnAttached();
+                attached = true;
+            }
+            finally
+            {
+                if (!attached && !destroyed)
+                    components.Remove(component);
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "game/Sprites.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/SDLException.h"
 #include "common/UsefulException.h"
@@ -23,6 +24,7 @@ Sprites::Sprites(GameObjectPool& pool, TextureCache& textures)
     drawn.reserve(capacity);
     keys.reserve(capacity);
     calls.reserve(capacity);
+    oversized.reserve(64);
 }
 
 void Sprites::useRenderer(SDL_Renderer* new_renderer) {
@@ -149,6 +151,7 @@ void Sprites::placeInDrawOrder() {
 
 bool Sprites::gatherCalls() {
     bool placed = true;
+    oversized.clear();
     for (Drawn& sprite : drawn) {
         const Transform& transform = pool.get(sprite.slot).transform;
         if (transform.z_order != sprite.z_order) {
@@ -159,6 +162,14 @@ bool Sprites::gatherCalls() {
 
         float width = sprite.size.x * transform.scale.x;
         float height = sprite.size.y * transform.scale.y;
+        // One test for the rare ones: false for a NaN, an infinity and for
+        // a sprite that reaches far beyond the window.
+        if (!(std::abs(width) + std::abs(height) + std::abs(transform.position.x) + std::abs(transform.position.y) <=
+              static_cast<float>(oversized_sprite_reach)) ||
+            !std::isfinite(transform.rotation_degrees)) {
+            gatherUnusual(sprite, transform, call);
+            continue;
+        }
         if (width == 0.0f || height == 0.0f) {
             call.texture = nullptr;
             continue;
@@ -181,6 +192,22 @@ bool Sprites::gatherCalls() {
     return placed;
 }
 
+void Sprites::gatherUnusual(const Drawn& sprite, const Transform& transform, DrawCall& call) {
+    call.texture = nullptr;
+    const double values[] = {sprite.size.x,       sprite.size.y,       transform.scale.x,         transform.scale.y,
+                             transform.position.x, transform.position.y, transform.rotation_degrees};
+    for (const double value : values)
+        if (!std::isfinite(value)) return;
+    // In double precision, where size times scale can't overflow.
+    const double width = static_cast<double>(sprite.size.x) * transform.scale.x;
+    const double height = static_cast<double>(sprite.size.y) * transform.scale.y;
+    if (width == 0.0 || height == 0.0) return;
+    call.texture = sprite.texture;
+    call.oversized = true;
+    oversized.push_back({sprite.place, sprite.texture, transform.position.x, transform.position.y, width, height,
+                         transform.rotation_degrees});
+}
+
 void Sprites::draw() {
     if (renderer == nullptr) return;
     makeWaitingTextures();
@@ -191,9 +218,15 @@ void Sprites::draw() {
         placeInDrawOrder();
         gatherCalls();
     }
+    std::sort(oversized.begin(), oversized.end(),
+              [](const OversizedSprite& a, const OversizedSprite& b) { return a.place < b.place; });
+    size_t next_oversized = 0;
     for (const DrawCall& call : calls)
         if (call.texture != nullptr &&
-            SDL_RenderCopyExF(renderer, call.texture, nullptr, &call.destination, call.angle, nullptr, call.flip) != 0)
+            (call.oversized
+                 ? drawOversizedSprite(renderer, oversized[next_oversized++])
+                 : SDL_RenderCopyExF(renderer, call.texture, nullptr, &call.destination, call.angle, nullptr,
+                                     call.flip)) != 0)
             PELKO_THROW(gui::SDLException_);
 }
 

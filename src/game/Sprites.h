@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/GameObjectPool.h"
+#include "game/OversizedSprite.h"
 #include "game/Transform.h"
 #include "resources/CacheStorage.h"
 #include "resources/resources.h"
@@ -104,6 +105,8 @@ private:
         SDL_FRect destination;
         double angle;
         SDL_RendererFlip flip;
+        // Drawn from `oversized` instead.
+        bool oversized = false;
     };
     // A sprite's place in the draw order: its z_order, biased so that
     // unsigned order is signed order, above its index in `drawn`, which
@@ -131,6 +134,9 @@ private:
     // Every sprite's SDL call, in its place, from its transform as it is now;
     // false when a z_order read on the way has changed.
     bool gatherCalls();
+    // The call of a sprite whose values are not finite (it draws nothing)
+    // or so large that it is drawn the oversized way.
+    void gatherUnusual(const Drawn& sprite, const Transform& transform, DrawCall& call);
 
     GameObjectPool& pool;
     TextureCache& textures;
@@ -151,6 +157,8 @@ private:
     // One pass's SDL calls in draw order, gathered before any is made, so
     // that a z_order that moved is seen before anything is drawn.
     std::vector<DrawCall> calls;
+    // This pass's oversized sprites, in draw order.
+    std::vector<OversizedSprite> oversized;
     // Some sprite has an image but no texture yet.
     bool textures_waiting = false;
 };

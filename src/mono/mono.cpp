@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "common/log.h"
+#include "common/visibleNul.h"
+#include "mono/toUtf8.h"
 
 namespace Mono {
 
@@ -49,12 +51,11 @@ std::string printManagedException(MonoObject* exception) {
     MonoObject* failure = nullptr;
     MonoObject* text =
         mono_runtime_invoke(mono_object_get_virtual_method(exception, to_string), exception, nullptr, &failure);
-    char* utf8 = failure == nullptr && text != nullptr ? mono_string_to_utf8(reinterpret_cast<MonoString*>(text))
-                                                       : nullptr;
     std::string description;
-    if (utf8 != nullptr) {
-        description = utf8;
-        mono_free(utf8);
+    if (failure == nullptr && text != nullptr) {
+        // The whole text: a NUL in a message must not cut off the rest of it
+        // and the stack below.
+        description = withVisibleNul(toUtf8(reinterpret_cast<MonoString*>(text)));
     } else {
         // Its own description failed; its type still says what went wrong.
         MonoClass* type = mono_object_get_class(exception);

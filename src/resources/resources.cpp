@@ -7,6 +7,7 @@
 #include "common/UsefulException.h"
 #include "common/log.h"
 #include "common/pelko_format.h"
+#include "common/visibleNul.h"
 #include "resources/EmbeddedResource.h"
 #include "resources/MemoryStream.h"
 
@@ -55,11 +56,11 @@ const Resource& getResource(const std::string& name) {
     if (_resourceMap == nullptr) {
         PELKO_THROW(UsefulException_,
                     _pelko_format("can't get resource '%s' before the resource loader is initialized", 1,
-                                  name.c_str()));
+                                  withVisibleNul(name).c_str()));
     }
     const auto found = _resourceMap->find(name);
     if (found == _resourceMap->end()) {
-        PELKO_THROW(UsefulException_, _pelko_format("can't find resource '%s'", 1, name.c_str()));
+        PELKO_THROW(UsefulException_, _pelko_format("can't find resource '%s'", 1, withVisibleNul(name).c_str()));
     }
     return found->second;
 }
