@@ -10,7 +10,7 @@ namespace Pelko
     // behaviour. The engine holds every game object in a slot of its own and
     // updates them all once per frame; GameObject.Create makes one, Destroy
     // takes it out of the game.
-    public sealed class GameObject
+    public sealed partial class GameObject
     {
         readonly List<Component> components = new List<Component>();
         readonly Transform transform;
@@ -27,6 +27,7 @@ namespace Pelko
             if (native == IntPtr.Zero)
                 throw new InvalidOperationException("Game objects are made with GameObject.Create().");
             transform = new Transform(this, native, slotId);
+            ListForPass();
         }
 
         // Unique for the whole run; ids are never reused.
@@ -109,6 +110,7 @@ namespace Pelko
         {
             ThrowIfDestroyed();
             destroyed = true;
+            UnlistFromPass();
             Exception first = null;
             foreach (Component component in components)
             {
@@ -128,22 +130,35 @@ namespace Pelko
                 ExceptionDispatchInfo.Capture(first).Throw();
         }
 
-        // The engine's update of this object, once per frame.
+        // The engine's update of this object, once per frame. Never inlined:
+        // a failure's stack ends here whichever way the engine called it.
+        [MethodImpl(MethodImplOptions.NoInlining)]
         public void InvokeUpdate(double deltaSeconds)
         {
-            // A component attached during this pass starts with the next one.
-            int count = components.Count;
-            for (int i = 0; i < count && !destroyed; i++)
+            bool fromPass = TakePassCall();
+            try
             {
-                Component component = components[i];
-                if (!component.Started)
+                // A component attached during this pass starts with the next one.
+                int count = components.Count;
+                for (int i = 0; i < count && !destroyed; i++)
                 {
-                    component.Started = true;
-                    component.Start();
-                    if (destroyed)
-                        break;
+                    Component component = components[i];
+                    if (!component.Started)
+                    {
+                        component.Started = true;
+                        StartTaken(component);
+                        component.Start();
+                        if (destroyed)
+                            break;
+                    }
+                    component.Update(deltaSeconds);
                 }
-                component.Update(deltaSeconds);
+            }
+            catch (Exception failure) when (fromPass)
+            {
+                // The pass ends with it; its stack reads as if it had left
+                // this method for the engine.
+                PassFailed(failure);
             }
         }
 
@@ -187,6 +202,7 @@ namespace Pelko
             component.GameObject = this;
             component.OnAttached();
             components.Add(component);
+            CountCalls(component);
         }
     }
 }
