@@ -139,6 +139,14 @@ namespace Pelko
             try
             {
                 // A component attached during this pass starts with the next one.
+                Component only = firstCallable;
+                if (callableCount == 1 && only.Started && !destroyed)
+                {
+                    // Most game objects: one started component with
+                    // something to run, and any others with nothing.
+                    only.Update(deltaSeconds);
+                    return;
+                }
                 int count = components.Count;
                 for (int i = 0; i < count && !destroyed; i++)
                 {

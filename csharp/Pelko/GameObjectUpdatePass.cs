@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 
 namespace Pelko
 {
@@ -29,27 +30,37 @@ namespace Pelko
         // has not run yet. The pass skips an object without any.
         int pendingCalls;
 
+        // How many components override Start or Update, and the first of
+        // them: with only one, an update calls it alone (the others have
+        // nothing to run) and reads no list. A game object with few fields
+        // fills one cache line, which is what a pass over many of them reads.
+        Component firstCallable;
+        int callableCount;
+
         // The engine's update pass, when the game assembly has it: the
         // update of every game object made before the pass, in slot order.
         // `firstNewId` is the id the next game object gets; objects from it
         // on were made during the pass. Returns the exception that ended the
         // pass early, or null.
-        static object InvokeUpdatePass(double deltaSeconds, ulong firstNewId)
+        static unsafe object InvokeUpdatePass(double deltaSeconds, ulong firstNewId)
         {
             passFailure = null;
+            ulong* usedSlots = (ulong*)Native.GetUsedSlotFlags();
+            if (usedSlots == null)
+                return null;
             GameObject[] objects = bySlot;
             int end = listedEnd;
             for (int slot = 0; slot < end; slot++)
             {
                 GameObject gameObject = objects[slot];
-                if (gameObject == null || gameObject.pendingCalls == 0)
+                if (gameObject == null || gameObject.pendingCalls == 0 || gameObject.Id >= firstNewId)
                     continue;
-                // The engine takes an object out of its slot by itself
-                // only when the object's Destroy didn't (a test or the
-                // engine's end); the stale check sees both.
-                if (gameObject.Id >= firstNewId)
-                    continue;
-                if (gameObject.IsDestroyed)
+                // Destroy takes an object off this list at once (off the
+                // list of now, which may have grown since the pass began).
+                // The engine empties a slot without it only at its end, and
+                // in tests; a slot taken again is listed again by its new
+                // object, so a free slot is all there is to see.
+                if (gameObject.destroyed || (usedSlots[slot >> 6] & (1UL << (slot & 63))) == 0)
                 {
                     gameObject.UnlistFromPass();
                     continue;
@@ -66,6 +77,7 @@ namespace Pelko
             return null;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         static bool TakePassCall()
         {
             bool taken = passCall;
@@ -106,13 +118,18 @@ namespace Pelko
         void CountCalls(Component component)
         {
             ComponentOverrides overrides = ComponentOverrides.Of(component.GetType());
+            if (!overrides.Update && !overrides.Start)
+                return;
             if (overrides.Update)
                 pendingCalls++;
             if (overrides.Start)
                 pendingCalls++;
+            if (callableCount++ == 0)
+                firstCallable = component;
         }
 
         // `component` is about to start.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         void StartTaken(Component component)
         {
             if (ComponentOverrides.Of(component.GetType()).Start)
