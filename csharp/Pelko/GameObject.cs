@@ -130,46 +130,6 @@ namespace Pelko
                 ExceptionDispatchInfo.Capture(first).Throw();
         }
 
-        // The engine's update of this object, once per frame. Never inlined:
-        // a failure's stack ends here whichever way the engine called it.
-        [MethodImpl(MethodImplOptions.NoInlining)]
-        public void InvokeUpdate(double deltaSeconds)
-        {
-            bool fromPass = TakePassCall();
-            try
-            {
-                // A component attached during this pass starts with the next one.
-                Component only = firstCallable;
-                if (callableCount == 1 && only.Started && !destroyed)
-                {
-                    // Most game objects: one started component with
-                    // something to run, and any others with nothing.
-                    only.Update(deltaSeconds);
-                    return;
-                }
-                int count = components.Count;
-                for (int i = 0; i < count && !destroyed; i++)
-                {
-                    Component component = components[i];
-                    if (!component.Started)
-                    {
-                        component.Started = true;
-                        StartTaken(component);
-                        component.Start();
-                        if (destroyed)
-                            break;
-                    }
-                    component.Update(deltaSeconds);
-                }
-            }
-            catch (Exception failure) when (fromPass)
-            {
-                // The pass ends with it; its stack reads as if it had left
-                // this method for the engine.
-                PassFailed(failure);
-            }
-        }
-
         // The engine's way of attaching a component by name: false where
         // AddComponent(className) raises ArgumentException, and for a
         // destroyed object. Exceptions thrown by the component's own

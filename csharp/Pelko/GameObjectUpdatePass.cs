@@ -3,12 +3,12 @@ using System.Runtime.CompilerServices;
 
 namespace Pelko
 {
-    // The update pass in one call from the engine: a loop over the game
-    // objects that never leaves managed code, rather than one call from the
-    // engine into each object. It keeps the rules of the engine's own loop:
-    // ascending slot order, objects made during the pass wait for the next
-    // one, a destroyed object gets nothing more, and the first exception ends
-    // the pass.
+    // The update of game objects: InvokeUpdate, which the engine calls once
+    // per game object and frame, and the update pass in one call from the
+    // engine, a loop over the game objects that never leaves managed code.
+    // The pass keeps the rules of the engine's own loop: ascending slot
+    // order, objects made during the pass wait for the next one, a destroyed
+    // object gets nothing more, and the first exception ends the pass.
     public sealed partial class GameObject
     {
         // Every live game object at its slot, null where there is none. Set
@@ -16,13 +16,21 @@ namespace Pelko
         // with the highest slot and never shrinks, so a pass allocates
         // nothing.
         static GameObject[] bySlot = new GameObject[64];
+        // Beside it, for the game objects that the pass updated before and
+        // that have one component to call, started: that component, which
+        // the pass then calls without reading its game object. Cleared as
+        // soon as its object is destroyed or gets a second component to call.
+        static Component[] soleBySlot = new Component[64];
         // One past the highest slot in bySlot that holds an object.
         static int listedEnd;
 
-        // Set by the pass right before it calls InvokeUpdate, taken by that
-        // call alone: any InvokeUpdate that game code calls from there lets
-        // its exceptions go as it always does.
+        // The pass in progress. passCall is set right before the pass calls
+        // InvokeUpdate and taken by that call alone: an InvokeUpdate that
+        // game code calls from there updates its own object and lets its
+        // exceptions go, as it always does.
         static bool passCall;
+        static ulong passFirstNewId;
+        static unsafe ulong* passUsedSlots;
         static Exception passFailure;
 
         // Updates that this object's components still want: one for each
@@ -44,50 +52,114 @@ namespace Pelko
         // pass early, or null.
         static unsafe object InvokeUpdatePass(double deltaSeconds, ulong firstNewId)
         {
-            passFailure = null;
             ulong* usedSlots = (ulong*)Native.GetUsedSlotFlags();
-            if (usedSlots == null)
+            if (usedSlots == null || listedEnd == 0)
                 return null;
-            GameObject[] objects = bySlot;
-            int end = listedEnd;
-            for (int slot = 0; slot < end; slot++)
+            passFirstNewId = firstNewId;
+            passUsedSlots = usedSlots;
+            passFailure = null;
+            passCall = true;
+            // Any listed object will do as the entry.
+            bySlot[listedEnd - 1].InvokeUpdate(deltaSeconds);
+            passCall = false;
+            Exception failure = passFailure;
+            passFailure = null;
+            return failure;
+        }
+
+        // The engine's update of this object, once per frame: Start of each
+        // component that has not started, then Update, in the order they
+        // were attached, until the object is destroyed. Called by the pass,
+        // it is the whole pass, this object being only its entry: the loop
+        // over the game objects runs here, so that a failure's stack ends
+        // here whichever way the engine called it. Never inlined, for the
+        // same reason.
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        public unsafe void InvokeUpdate(double deltaSeconds)
+        {
+            bool asPass = passCall;
+            passCall = false;
+            GameObject gameObject = this;
+            int slot = -1;
+            try
             {
-                GameObject gameObject = objects[slot];
-                if (gameObject == null || gameObject.pendingCalls == 0 || gameObject.Id >= firstNewId)
-                    continue;
-                // Destroy takes an object off this list at once (off the
-                // list of now, which may have grown since the pass began).
-                // The engine empties a slot without it only at its end, and
-                // in tests; a slot taken again is listed again by its new
-                // object, so a free slot is all there is to see.
-                if (gameObject.destroyed || (usedSlots[slot >> 6] & (1UL << (slot & 63))) == 0)
+                while (true)
                 {
-                    gameObject.UnlistFromPass();
-                    continue;
-                }
-                passCall = true;
-                gameObject.InvokeUpdate(deltaSeconds);
-                if (passFailure != null)
-                {
-                    Exception failure = passFailure;
-                    passFailure = null;
-                    return failure;
+                    if (asPass)
+                    {
+                        // The next game object that the pass updates. The
+                        // list is read as it is now, grown or not: Destroy
+                        // takes an object off it at once. The engine empties
+                        // a slot without Destroy only at its end, and in
+                        // tests; a slot taken again is listed again by its
+                        // new object, so a free slot is all there is to see.
+                        gameObject = null;
+                        while (++slot < listedEnd)
+                        {
+                            if ((passUsedSlots[slot >> 6] & (1UL << (slot & 63))) == 0)
+                            {
+                                if (bySlot[slot] != null)
+                                    bySlot[slot].UnlistFromPass();
+                                continue;
+                            }
+                            Component sole = soleBySlot[slot];
+                            if (sole != null)
+                            {
+                                sole.Update(deltaSeconds);
+                                continue;
+                            }
+                            GameObject listed = bySlot[slot];
+                            if (listed == null || listed.pendingCalls == 0 || listed.Id >= passFirstNewId ||
+                                listed.destroyed)
+                                continue;
+                            gameObject = listed;
+                            break;
+                        }
+                        if (gameObject == null)
+                            return;
+                    }
+
+                    Component only = gameObject.firstCallable;
+                    if (gameObject.callableCount == 1 && only.Started && !gameObject.destroyed)
+                    {
+                        // Most game objects: one started component with
+                        // something to run, and any others with nothing.
+                        only.Update(deltaSeconds);
+                    }
+                    else
+                    {
+                        // A component attached during this update starts with
+                        // the next one.
+                        int count = gameObject.components.Count;
+                        for (int i = 0; i < count && !gameObject.destroyed; i++)
+                        {
+                            Component component = gameObject.components[i];
+                            if (!component.Started)
+                            {
+                                component.Started = true;
+                                if (ComponentOverrides.Of(component.GetType()).Start)
+                                    gameObject.pendingCalls--;
+                                component.Start();
+                                if (gameObject.destroyed)
+                                    break;
+                            }
+                            component.Update(deltaSeconds);
+                        }
+                    }
+
+                    if (!asPass)
+                        return;
+                    // Only the pass makes a sole entry, and only for the
+                    // objects it updates, which it made before it began.
+                    if (gameObject.callableCount == 1 && gameObject.firstCallable.Started && !gameObject.destroyed)
+                        soleBySlot[slot] = gameObject.firstCallable;
                 }
             }
-            return null;
-        }
-
-        [MethodImpl(MethodImplOptions.AggressiveInlining)]
-        static bool TakePassCall()
-        {
-            bool taken = passCall;
-            passCall = false;
-            return taken;
-        }
-
-        static void PassFailed(Exception failure)
-        {
-            passFailure = failure;
+            catch (Exception failure) when (asPass)
+            {
+                // The pass ends with it, and the engine raises it.
+                passFailure = failure;
+            }
         }
 
         void ListForPass()
@@ -99,8 +171,10 @@ namespace Pelko
                 while (length <= slot)
                     length *= 2;
                 Array.Resize(ref bySlot, length);
+                Array.Resize(ref soleBySlot, length);
             }
             bySlot[slot] = this;
+            soleBySlot[slot] = null;
             if (slot >= listedEnd)
                 listedEnd = slot + 1;
         }
@@ -111,6 +185,7 @@ namespace Pelko
             if (slot >= listedEnd || bySlot[slot] != this)
                 return;
             bySlot[slot] = null;
+            soleBySlot[slot] = null;
             while (listedEnd > 0 && bySlot[listedEnd - 1] == null)
                 listedEnd--;
         }
@@ -126,14 +201,8 @@ namespace Pelko
                 pendingCalls++;
             if (callableCount++ == 0)
                 firstCallable = component;
-        }
-
-        // `component` is about to start.
-        [MethodImpl(MethodImplOptions.AggressiveInlining)]
-        void StartTaken(Component component)
-        {
-            if (ComponentOverrides.Of(component.GetType()).Start)
-                pendingCalls--;
+            else if (bySlot[(int)Index] == this)
+                soleBySlot[(int)Index] = null;
         }
     }
 }
