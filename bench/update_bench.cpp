@@ -300,7 +300,7 @@ void registerAll() {
         uint32_t count;
         bool with_component;
     };
-    const Case cases[] = {{"1", 1, false}, {"1024", 1024, false}, {"65536", 65536, false}, {component_case, 65536, true}, {"1024+component", 1024, true}};
+    const Case cases[] = {{"1", 1, false}, {"1024", 1024, false}, {"65536", 65536, false}, {component_case, 65536, true}};
     for (const Case& c : cases) {
         const std::string& n = c.name;
         benchmark::RegisterBenchmark(("update/floor/" + n).c_str(), floorUpdate, c.count, c.with_component);

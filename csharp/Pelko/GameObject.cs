@@ -130,6 +130,101 @@ namespace Pelko
                 ExceptionDispatchInfo.Capture(first).Throw();
         }
 
+        // The engine's update of this object, once per frame: Start of each
+        // component that has not started, then Update, in the order they
+        // were attached, until the object is destroyed. Called by the pass,
+        // it is the whole pass, this object being only its entry: the loop
+        // over the game objects runs here, so that a failure's stack ends
+        // here whichever way the engine called it. Never inlined, for the
+        // same reason.
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        public unsafe void InvokeUpdate(double deltaSeconds)
+        {
+            bool asPass = passCall;
+            passCall = false;
+            GameObject gameObject = this;
+            int slot = -1;
+            try
+            {
+                while (true)
+                {
+                    if (asPass)
+                    {
+                        // The next game object that the pass updates. The
+                        // list is read as it is now, grown or not: Destroy
+                        // takes an object off it at once. The engine empties
+                        // a slot without Destroy only at its end, and in
+                        // tests; a slot taken again is listed again by its
+                        // new object, so a free slot is all there is to see.
+                        gameObject = null;
+                        while (++slot < listedEnd)
+                        {
+                            if ((passUsedSlots[slot >> 6] & (1UL << (slot & 63))) == 0)
+                            {
+                                if (bySlot[slot] != null)
+                                    bySlot[slot].UnlistFromPass();
+                                continue;
+                            }
+                            Component sole = soleBySlot[slot];
+                            if (sole != null)
+                            {
+                                sole.Update(deltaSeconds);
+                                continue;
+                            }
+                            GameObject listed = bySlot[slot];
+                            if (listed == null || listed.pendingCalls == 0 || listed.Id >= passFirstNewId ||
+                                listed.destroyed)
+                                continue;
+                            gameObject = listed;
+                            break;
+                        }
+                        if (gameObject == null)
+                            return;
+                    }
+
+                    Component only = gameObject.firstCallable;
+                    if (gameObject.callableCount == 1 && only.Started && !gameObject.destroyed)
+                    {
+                        // Most game objects: one started component with
+                        // something to run, and any others with nothing.
+                        only.Update(deltaSeconds);
+                    }
+                    else
+                    {
+                        // A component attached during this update starts with
+                        // the next one.
+                        int count = gameObject.components.Count;
+                        for (int i = 0; i < count && !gameObject.destroyed; i++)
+                        {
+                            Component component = gameObject.components[i];
+                            if (!component.Started)
+                            {
+                                component.Started = true;
+                                if (ComponentOverrides.Of(component.GetType()).Start)
+                                    gameObject.pendingCalls--;
+                                component.Start();
+                                if (gameObject.destroyed)
+                                    break;
+                            }
+                            component.Update(deltaSeconds);
+                        }
+                    }
+
+                    if (!asPass)
+                        return;
+                    // Only the pass makes a sole entry, and only for the
+                    // objects it updates, all of them made before it began.
+                    if (gameObject.callableCount == 1 && gameObject.firstCallable.Started && !gameObject.destroyed)
+                        soleBySlot[slot] = gameObject.firstCallable;
+                }
+            }
+            catch (Exception failure) when (asPass)
+            {
+                // The pass ends with it, and the engine raises it.
+                passFailure = failure;
+            }
+        }
+
         // The engine's way of attaching a component by name: false where
         // AddComponent(className) raises ArgumentException, and for a
         // destroyed object. Exceptions thrown by the component's own
