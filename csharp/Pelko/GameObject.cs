@@ -142,10 +142,10 @@ namespace Pelko
         {
             bool asPass = passCall;
             passCall = false;
-            GameObject gameObject = this;
-            int slot = -1;
             try
             {
+                GameObject gameObject = this;
+                int slot = -1;
                 while (true)
                 {
                     if (asPass)
@@ -159,16 +159,33 @@ namespace Pelko
                         gameObject = null;
                         while (++slot < listedEnd)
                         {
-                            if ((passUsedSlots[slot >> 6] & (1UL << (slot & 63))) == 0)
+                            ulong* used = passUsedSlots;
+                            if ((used[slot >> 6] & (1UL << (slot & 63))) == 0)
                             {
                                 if (bySlot[slot] != null)
                                     bySlot[slot].UnlistFromPass();
                                 continue;
                             }
-                            Component sole = soleBySlot[slot];
+                            Component[] soles = soleBySlot;
+                            Component sole = soles[slot];
                             if (sole != null)
                             {
-                                sole.Update(deltaSeconds);
+                                // A run of them. The loop takes the next
+                                // slot of the run itself and leaves at the
+                                // first one that needs more, or when game
+                                // code made the lists grow (they are then
+                                // read again). Objects past `end` are newer
+                                // than the pass.
+                                int end = listedEnd;
+                                do
+                                {
+                                    sole.Update(deltaSeconds);
+                                    if (++slot >= end || soles != soleBySlot)
+                                        break;
+                                    sole = soles[slot];
+                                } while (sole != null && (used[slot >> 6] & (1UL << (slot & 63))) != 0);
+                                // The slot where it left is looked at again.
+                                slot--;
                                 continue;
                             }
                             GameObject listed = bySlot[slot];
@@ -213,8 +230,11 @@ namespace Pelko
                     if (!asPass)
                         return;
                     // Only the pass makes a sole entry, and only for the
-                    // objects it updates, all of them made before it began.
-                    if (gameObject.callableCount == 1 && gameObject.firstCallable.Started && !gameObject.destroyed)
+                    // objects it updates, all of them made before it began;
+                    // not for a component that has nothing left to run once
+                    // it started.
+                    if (gameObject.callableCount == 1 && gameObject.pendingCalls > 0 &&
+                        gameObject.firstCallable.Started && !gameObject.destroyed)
                         soleBySlot[slot] = gameObject.firstCallable;
                 }
             }
