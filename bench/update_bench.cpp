@@ -1,12 +1,17 @@
-// The per-frame update pass over game objects whose managed update has
-// nothing to do (no components), side by side with
+// The per-frame update pass (`engine`, the one managed call per pass that
+// the game assembly offers) over game objects whose managed update has
+// nothing to do (no components), and over game objects with one component
+// whose Update adds to a field (case "65536+component"), side by side with
 //   floor:       a bare loop of mono_gchandle_get_target and
 //                mono_runtime_invoke over the same handles;
 //   managed:     a C# loop that calls the same InvokeUpdate on the same
-//                objects;
+//                objects, or in the component case the same Update on the
+//                same components;
 //   thunk_floor: a bare loop of mono_gchandle_get_target and a call of
-//                InvokeUpdate's unmanaged thunk, the calls the pass can't do
-//                without.
+//                InvokeUpdate's unmanaged thunk, the calls a pass of one
+//                call per game object can't do without;
+//   per_object:  the engine's pass as it runs for a game assembly without
+//                the managed pass, one thunk call per game object.
 // Plus the runtime calls on their own.
 //
 // One managed runtime per process, and its thread suspend policy is fixed
@@ -51,10 +56,16 @@ struct Bench {
     Mono::Method<void(int)> managed_reset;
     Mono::Method<void(MonoObject*)> managed_add;
     Mono::Method<void(double)> managed_run;
+    Mono::Method<void(double)> managed_run_components;
+    Mono::Method<void(MonoObject*)> managed_destroy;
     UpdateThunk update_thunk = nullptr;
     std::vector<uint32_t> handles;  // of the used slots, in slot order
     uint32_t objects = 0;
+    bool with_component = false;
 };
+
+// The case of game objects with one component each.
+constexpr const char* component_case = "65536+component";
 
 std::unique_ptr<Bench> bench;
 
@@ -65,14 +76,21 @@ uint32_t usedSlots() {
 }
 
 // Leaves exactly `count` game objects in the pool, in its lowest slots (the
-// way the engine fills it), and hands the same objects to the floor and to
-// the managed loop. Any order of benchmarks works, so runs may be
-// interleaved.
-void prepare(uint32_t count) {
-    if (bench->objects == count) return;
+// way the engine fills it), each with a Counter or all without components,
+// and hands the same objects to the floor and to the managed loop. Game
+// objects leave through their own Destroy, as in a game. Any order of
+// benchmarks works, so runs may be interleaved.
+void prepare(uint32_t count, bool with_component = false) {
+    if (bench->objects == count && bench->with_component == with_component) return;
     auto& pool = bench->engine.game_object_pool;
-    for (uint32_t index = count; index < pool.getCapacity(); ++index) pool.erase(index);
-    for (uint32_t used = usedSlots(); used < count; ++used) bench->engine.createGameObject();
+    const uint32_t kept = bench->with_component == with_component ? count : 0;
+    for (uint32_t index = pool.getNearestUsedIndex(kept); index != pelko::game::GameObjectPool::no_index;
+         index = pool.getNearestUsedIndex(index + 1))
+        bench->managed_destroy(nullptr, pool.get(index).getManagedObject());
+    for (uint32_t used = usedSlots(); used < count; ++used) {
+        pelko::game::GameObject& object = bench->engine.createGameObject();
+        if (with_component && !bench->engine.tryCreateComponent(object, "PelkoBench.Counter")) std::abort();
+    }
 
     bench->handles.clear();
     bench->managed_reset(nullptr, static_cast<int>(count));
@@ -81,6 +99,7 @@ void prepare(uint32_t count) {
         bench->managed_add(nullptr, object.getManagedObject());
     }
     bench->objects = count;
+    bench->with_component = with_component;
     // Every object settled in the old generation, so that no pass pays for
     // a collection the set-up left behind.
     mono_gc_collect(mono_gc_max_generation());
@@ -115,14 +134,34 @@ bool thunkFloorPass(UpdateThunk update, const std::vector<uint32_t>& handles) {
     return true;
 }
 
-void engineUpdate(benchmark::State& state, uint32_t count) {
-    prepare(count);
+// The engine's update pass as it runs for a game assembly without the
+// managed pass, while it lives.
+class PerObjectPath {
+public:
+    PerObjectPath() : pass(bench->engine.game_object_update_pass) { bench->engine.game_object_update_pass = {}; }
+    ~PerObjectPath() { bench->engine.game_object_update_pass = pass; }
+    PerObjectPath(const PerObjectPath&) = delete;
+    PerObjectPath& operator=(const PerObjectPath&) = delete;
+
+private:
+    const decltype(bench->engine.game_object_update_pass) pass;
+};
+
+void engineUpdate(benchmark::State& state, uint32_t count, bool with_component) {
+    prepare(count, with_component);
     for (auto _ : state) bench->engine.updateGameObjects(frame_seconds);
     perObject(state, count);
 }
 
-void floorUpdate(benchmark::State& state, uint32_t count) {
-    prepare(count);
+void perObjectUpdate(benchmark::State& state, uint32_t count, bool with_component) {
+    prepare(count, with_component);
+    const PerObjectPath per_object;
+    for (auto _ : state) bench->engine.updateGameObjects(frame_seconds);
+    perObject(state, count);
+}
+
+void floorUpdate(benchmark::State& state, uint32_t count, bool with_component) {
+    prepare(count, with_component);
     MonoMethod* const update = bench->engine.game_object_invoke_update.method_ptr;
     for (auto _ : state) {
         if (!floorPass(update, bench->handles)) {
@@ -133,8 +172,8 @@ void floorUpdate(benchmark::State& state, uint32_t count) {
     perObject(state, count);
 }
 
-void thunkFloorUpdate(benchmark::State& state, uint32_t count) {
-    prepare(count);
+void thunkFloorUpdate(benchmark::State& state, uint32_t count, bool with_component) {
+    prepare(count, with_component);
     for (auto _ : state) {
         if (!thunkFloorPass(bench->update_thunk, bench->handles)) {
             state.SkipWithError("InvokeUpdate threw");
@@ -144,9 +183,10 @@ void thunkFloorUpdate(benchmark::State& state, uint32_t count) {
     perObject(state, count);
 }
 
-void managedUpdate(benchmark::State& state, uint32_t count) {
-    prepare(count);
-    for (auto _ : state) bench->managed_run(nullptr, frame_seconds);
+void managedUpdate(benchmark::State& state, uint32_t count, bool with_component) {
+    prepare(count, with_component);
+    const auto& run = with_component ? bench->managed_run_components : bench->managed_run;
+    for (auto _ : state) run(nullptr, frame_seconds);
     perObject(state, count);
 }
 
@@ -155,38 +195,62 @@ int64_t nowNsec() {
         .count();
 }
 
-// Engine and thunk floor passes in turns over the same objects, so that both
-// see the same memory layout and the same load on the machine; which one
-// goes first flips every iteration. Reported: the ratio of the summed times
-// and the ratio of the fastest pass of each.
-void engineAlternatingWithThunkFloor(benchmark::State& state, uint32_t count) {
-    prepare(count);
-    int64_t engine_sum = 0, floor_sum = 0;
-    int64_t engine_fastest = INT64_MAX, floor_fastest = INT64_MAX;
-    bool engine_first = true;
+// Two passes in turns over the same objects, so that both see the same
+// memory layout and the same load on the machine; which one goes first
+// flips every iteration. Reported, with the counters' prefixes: ns per game
+// object of each, the ratio of the summed times and the ratio of the
+// fastest pass of each, and microseconds per pass of the first.
+template <typename First, typename Second>
+void alternate(benchmark::State& state, uint32_t count, const std::string& first_name,
+               const std::string& second_name, First first, Second second) {
+    int64_t first_sum = 0, second_sum = 0;
+    int64_t first_fastest = INT64_MAX, second_fastest = INT64_MAX;
+    bool first_first = true;
     for (auto _ : state) {
         for (int turn = 0; turn < 2; ++turn) {
-            const bool engine_turn = (turn == 0) == engine_first;
+            const bool first_turn = (turn == 0) == first_first;
             const int64_t start = nowNsec();
-            if (engine_turn) {
-                bench->engine.updateGameObjects(frame_seconds);
-            } else if (!thunkFloorPass(bench->update_thunk, bench->handles)) {
+            if (!(first_turn ? first() : second())) {
                 state.SkipWithError("InvokeUpdate threw");
                 return;
             }
             const int64_t spent = nowNsec() - start;
-            (engine_turn ? engine_sum : floor_sum) += spent;
-            int64_t& fastest = engine_turn ? engine_fastest : floor_fastest;
+            (first_turn ? first_sum : second_sum) += spent;
+            int64_t& fastest = first_turn ? first_fastest : second_fastest;
             if (spent < fastest) fastest = spent;
         }
-        engine_first = !engine_first;
+        first_first = !first_first;
     }
     const double objects = static_cast<double>(state.iterations()) * count;
-    state.counters["engine_ns"] = static_cast<double>(engine_sum) / objects;
-    state.counters["thunk_floor_ns"] = static_cast<double>(floor_sum) / objects;
-    state.counters["ratio"] = static_cast<double>(engine_sum) / static_cast<double>(floor_sum);
-    state.counters["ratio_fastest"] = static_cast<double>(engine_fastest) / static_cast<double>(floor_fastest);
-    state.counters["engine_pass_us"] = static_cast<double>(engine_sum) / static_cast<double>(state.iterations()) / 1e3;
+    state.counters[first_name + "_ns"] = static_cast<double>(first_sum) / objects;
+    state.counters[second_name + "_ns"] = static_cast<double>(second_sum) / objects;
+    state.counters["ratio"] = static_cast<double>(first_sum) / static_cast<double>(second_sum);
+    state.counters["ratio_fastest"] = static_cast<double>(first_fastest) / static_cast<double>(second_fastest);
+    state.counters[first_name + "_pass_us"] =
+        static_cast<double>(first_sum) / static_cast<double>(state.iterations()) / 1e3;
+}
+
+bool enginePass() {
+    bench->engine.updateGameObjects(frame_seconds);
+    return true;
+}
+
+// The per-object path and the thunk floor.
+void perObjectAlternatingWithThunkFloor(benchmark::State& state, uint32_t count) {
+    prepare(count);
+    const PerObjectPath per_object;
+    alternate(state, count, "per_object", "thunk_floor", enginePass,
+              [] { return thunkFloorPass(bench->update_thunk, bench->handles); });
+}
+
+// The engine's pass and the managed loop.
+void engineAlternatingWithManaged(benchmark::State& state, uint32_t count, bool with_component) {
+    prepare(count, with_component);
+    const auto& run = with_component ? bench->managed_run_components : bench->managed_run;
+    alternate(state, count, "engine", "managed", enginePass, [&run] {
+        run(nullptr, frame_seconds);
+        return true;
+    });
 }
 
 void getTarget(benchmark::State& state, uint32_t count) {
@@ -231,13 +295,25 @@ void thunkCall(benchmark::State& state, uint32_t count) {
 }
 
 void registerAll() {
-    for (const uint32_t count : {1u, 1024u, 65536u}) {
-        const std::string n = std::to_string(count);
-        benchmark::RegisterBenchmark(("update/floor/" + n).c_str(), floorUpdate, count);
-        benchmark::RegisterBenchmark(("update/engine/" + n).c_str(), engineUpdate, count);
-        benchmark::RegisterBenchmark(("update/managed/" + n).c_str(), managedUpdate, count);
-        benchmark::RegisterBenchmark(("update/thunk_floor/" + n).c_str(), thunkFloorUpdate, count);
-        benchmark::RegisterBenchmark(("alternating/" + n).c_str(), engineAlternatingWithThunkFloor, count);
+    struct Case {
+        std::string name;
+        uint32_t count;
+        bool with_component;
+    };
+    const Case cases[] = {{"1", 1, false}, {"1024", 1024, false}, {"65536", 65536, false}, {component_case, 65536, true}};
+    for (const Case& c : cases) {
+        const std::string& n = c.name;
+        benchmark::RegisterBenchmark(("update/floor/" + n).c_str(), floorUpdate, c.count, c.with_component);
+        benchmark::RegisterBenchmark(("update/engine/" + n).c_str(), engineUpdate, c.count, c.with_component);
+        benchmark::RegisterBenchmark(("update/managed/" + n).c_str(), managedUpdate, c.count, c.with_component);
+        benchmark::RegisterBenchmark(("update/thunk_floor/" + n).c_str(), thunkFloorUpdate, c.count,
+                                     c.with_component);
+        benchmark::RegisterBenchmark(("update/per_object/" + n).c_str(), perObjectUpdate, c.count,
+                                     c.with_component);
+        if (!c.with_component)
+            benchmark::RegisterBenchmark(("alternating/" + n).c_str(), perObjectAlternatingWithThunkFloor, c.count);
+        benchmark::RegisterBenchmark(("alternating_managed/" + n).c_str(), engineAlternatingWithManaged, c.count,
+                                     c.with_component);
     }
     for (const uint32_t count : {1024u, 65536u}) {
         const std::string n = std::to_string(count);
@@ -247,11 +323,12 @@ void registerAll() {
     }
 }
 
-const SideBySideReporter::Group update_group{"update",
-                                             "game object",
-                                             {"floor", "engine", "managed", "thunk_floor"},
-                                             true,
-                                             {{"engine", "thunk_floor"}, {"engine", "managed"}}};
+const SideBySideReporter::Group update_group{
+    "update",
+    "game object",
+    {"floor", "engine", "managed", "thunk_floor", "per_object"},
+    true,
+    {{"engine", "thunk_floor"}, {"engine", "managed"}, {"per_object", "thunk_floor"}, {"engine", "per_object"}}};
 
 // A run under one policy hands its update figures to the run that started
 // it through the pipe named here, one "case variant ns" line each.
@@ -336,6 +413,8 @@ int main(int argc, char** argv) {
     bench->managed_reset = {loop, "Reset"};
     bench->managed_add = {loop, "Add"};
     bench->managed_run = {loop, "Run"};
+    bench->managed_run_components = {loop, "RunComponents"};
+    bench->managed_destroy = {loop, "Destroy"};
     bench->update_thunk = reinterpret_cast<UpdateThunk>(
         mono_method_get_unmanaged_thunk(bench->engine.game_object_invoke_update.method_ptr));
 
@@ -343,9 +422,13 @@ int main(int argc, char** argv) {
     const int status = pelko::bench::runWithTables(
         argc, argv, {update_group, {"calls", "call", {"get_target", "runtime_invoke", "thunk"}, false}},
         {{"alternating",
-          "engine and thunk floor in alternating passes over the same objects (ns per game object, ratios "
-          "engine / thunk floor, microseconds per engine pass)",
-          {"engine_ns", "thunk_floor_ns", "ratio", "ratio_fastest", "engine_pass_us"}}},
+          "the per-object path and the thunk floor in alternating passes over the same objects (ns per game "
+          "object, ratios per-object path / thunk floor, microseconds per per-object pass)",
+          {"per_object_ns", "thunk_floor_ns", "ratio", "ratio_fastest", "per_object_pass_us"}},
+         {"alternating_managed",
+          "engine and managed loop in alternating passes over the same objects (ns per game object, ratios "
+          "engine / managed, microseconds per engine pass)",
+          {"engine_ns", "managed_ns", "ratio", "ratio_fastest", "engine_pass_us"}}},
         sendFigures);
     // The pool frees every handle while the runtime still runs.
     bench.reset();

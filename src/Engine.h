@@ -63,6 +63,10 @@ public:
     Mono::Method<void(unsigned long long, unsigned int)> game_object_ctor;
     Mono::Method<void(double)> game_object_invoke_update;
     Mono::Method<Mono::Bool(MonoString*)> game_object_try_create_component;
+    // The managed update pass, bound when the game assembly's game object
+    // class has it: one call per pass instead of one per game object. Given
+    // the frame time and the first id of the pass's new objects.
+    Mono::CatchingMethod<double, unsigned long long> game_object_update_pass;
     gui::MainWindow main_window;
     std::shared_ptr<std::function<void(double)>> frame_callback;
     // Starts the managed runtime while the Engine is being built.

@@ -1,3 +1,4 @@
+#include <array>
 #include <utility>
 
 #include "Engine.h"
@@ -8,6 +9,8 @@
 namespace pelko {
 
 namespace {
+
+constexpr const char* update_pass_name = "InvokeUpdatePass";
 
 // Marks an update pass as running while it lives, and then erases the slots
 // that were destroyed during it, also when an update failed.
@@ -30,6 +33,18 @@ private:
     const bool outermost;
 };
 
+// The managed pass is optional: a game assembly written from the contract
+// alone has InvokeUpdate only, and is updated one object at a time.
+void bindUpdatePass(Engine& engine) {
+    static const std::array<MonoClass*, 2> parameters{Mono::getClass<double>(), Mono::getClass<unsigned long long>()};
+    if (Mono::tryGetMonoMethod(engine.game_object_class, update_pass_name, Mono::getClass<MonoObject*>(),
+                               parameters.data(), parameters.size()) == nullptr) {
+        engine.game_object_update_pass = {};
+        return;
+    }
+    engine.game_object_update_pass = {engine.game_object_class, update_pass_name};
+}
+
 }  // namespace
 
 void Engine::init() {
@@ -38,6 +53,7 @@ void Engine::init() {
     game_object_ctor = {game_object_class, ".ctor"};
     game_object_invoke_update = {game_object_class, "InvokeUpdate"};
     game_object_try_create_component = {game_object_class, "TryCreateComponent_internal"};
+    bindUpdatePass(*this);
     logLine("initialized game engine");
 }
 
@@ -71,6 +87,10 @@ bool Engine::tryCreateComponent(game::GameObject& object, const std::string& cla
     const uint64_t first_new_id = next_object_id;
     game_clock.advance(delta_seconds);
     const UpdatePass pass(*this);
+    if (game_object_update_pass.isBound()) {
+        game_object_update_pass(nullptr, delta_seconds, first_new_id);
+        return;
+    }
     for (game::GameObject& object : game_object_pool)
         if (object.id < first_new_id) game_object_invoke_update(object.getManagedObject(), delta_seconds);
 }

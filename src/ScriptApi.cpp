@@ -85,6 +85,12 @@ MonoBoolean destroyGameObject(uint32_t index, uint64_t id) {
     }
 }
 
+// The pool's bitmap of used slots, which managed code reads in place during
+// its update pass; null without an engine.
+const uint64_t* getUsedSlotFlags() {
+    return the_engine == nullptr ? nullptr : the_engine->game_object_pool.getUsedFlags();
+}
+
 // --- Pelko.Native: input, time and log -------------------------------------
 
 // Nothing is down and the pointer is at the origin without an engine.
@@ -232,6 +238,7 @@ void registerFunctions() {
     add("Pelko.Native::CreateGameObject", createGameObject);
     add("Pelko.Native::BindSlot", bindSlot);
     add("Pelko.Native::DestroyGameObject", destroyGameObject);
+    add("Pelko.Native::GetUsedSlotFlags", getUsedSlotFlags);
     add("Pelko.Native::IsKeyDown", isKeyDown);
     add("Pelko.Native::WasKeyPressed", wasKeyPressed);
     add("Pelko.Native::IsMouseButtonDown", isMouseButtonDown);

@@ -10,7 +10,7 @@ namespace Pelko
     // behaviour. The engine holds every game object in a slot of its own and
     // updates them all once per frame; GameObject.Create makes one, Destroy
     // takes it out of the game.
-    public sealed class GameObject
+    public sealed partial class GameObject
     {
         readonly List<Component> components = new List<Component>();
         readonly Transform transform;
@@ -27,6 +27,7 @@ namespace Pelko
             if (native == IntPtr.Zero)
                 throw new InvalidOperationException("Game objects are made with GameObject.Create().");
             transform = new Transform(this, native, slotId);
+            ListForPass();
         }
 
         // Unique for the whole run; ids are never reused.
@@ -116,6 +117,7 @@ namespace Pelko
         {
             ThrowIfDestroyed();
             destroyed = true;
+            UnlistFromPass();
             if (destroying)
             {
                 destroyQueue.Enqueue(this);
@@ -178,22 +180,118 @@ namespace Pelko
             return first;
         }
 
-        // The engine's update of this object, once per frame.
-        public void InvokeUpdate(double deltaSeconds)
+        // The engine's update of this object, once per frame: Start of each
+        // component that has not started, then Update, in the order they
+        // were attached, until the object is destroyed. Called by the pass,
+        // it is the whole pass, this object being only its entry: the loop
+        // over the game objects runs here, so that a failure's stack ends
+        // here whichever way the engine called it. Never inlined, for the
+        // same reason.
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        public unsafe void InvokeUpdate(double deltaSeconds)
         {
-            // A component attached during this pass starts with the next one.
-            int count = components.Count;
-            for (int i = 0; i < count && !destroyed; i++)
+            bool asPass = passCall;
+            passCall = false;
+            try
             {
-                Component component = components[i];
-                if (!component.Started)
+                GameObject gameObject = this;
+                int slot = -1;
+                while (true)
                 {
-                    component.Started = true;
-                    component.Start();
-                    if (destroyed)
-                        break;
+                    if (asPass)
+                    {
+                        // The next game object that the pass updates. The
+                        // list is read as it is now, grown or not: Destroy
+                        // takes an object off it at once. The engine empties
+                        // a slot without Destroy only at its end, and in
+                        // tests; a slot taken again is listed again by its
+                        // new object, so a free slot is all there is to see.
+                        gameObject = null;
+                        while (++slot < listedEnd)
+                        {
+                            ulong* used = passUsedSlots;
+                            if ((used[slot >> 6] & (1UL << (slot & 63))) == 0)
+                            {
+                                if (bySlot[slot] != null)
+                                    bySlot[slot].UnlistFromPass();
+                                continue;
+                            }
+                            Component[] soles = soleBySlot;
+                            Component sole = soles[slot];
+                            if (sole != null)
+                            {
+                                // A run of them. The loop takes the next
+                                // slot of the run itself and leaves at the
+                                // first one that needs more, or when game
+                                // code made the lists grow (they are then
+                                // read again). Objects past `end` are newer
+                                // than the pass.
+                                int end = listedEnd;
+                                do
+                                {
+                                    sole.Update(deltaSeconds);
+                                    if (++slot >= end || soles != soleBySlot)
+                                        break;
+                                    sole = soles[slot];
+                                } while (sole != null && (used[slot >> 6] & (1UL << (slot & 63))) != 0);
+                                // The slot where it left is looked at again.
+                                slot--;
+                                continue;
+                            }
+                            GameObject listed = bySlot[slot];
+                            if (listed == null || listed.pendingCalls == 0 || listed.Id >= passFirstNewId ||
+                                listed.destroyed)
+                                continue;
+                            gameObject = listed;
+                            break;
+                        }
+                        if (gameObject == null)
+                            return;
+                    }
+
+                    Component only = gameObject.firstCallable;
+                    if (gameObject.callableCount == 1 && only.Started && !gameObject.destroyed)
+                    {
+                        // Most game objects: one started component with
+                        // something to run, and any others with nothing.
+                        only.Update(deltaSeconds);
+                    }
+                    else
+                    {
+                        // A component attached during this update starts with
+                        // the next one.
+                        int count = gameObject.components.Count;
+                        for (int i = 0; i < count && !gameObject.destroyed; i++)
+                        {
+                            Component component = gameObject.components[i];
+                            if (!component.Started)
+                            {
+                                component.Started = true;
+                                if (ComponentOverrides.Of(component.GetType()).Start)
+                                    gameObject.pendingCalls--;
+                                component.Start();
+                                if (gameObject.destroyed)
+                                    break;
+                            }
+                            component.Update(deltaSeconds);
+                        }
+                    }
+
+                    if (!asPass)
+                        return;
+                    // Only the pass makes a sole entry, and only for the
+                    // objects it updates, all of them made before it began;
+                    // not for a component that has nothing left to run once
+                    // it started.
+                    if (gameObject.callableCount == 1 && gameObject.pendingCalls > 0 &&
+                        gameObject.firstCallable.Started && !gameObject.destroyed)
+                        soleBySlot[slot] = gameObject.firstCallable;
                 }
-                component.Update(deltaSeconds);
+            }
+            catch (Exception failure) when (asPass)
+            {
+                // The pass ends with it, and the engine raises it.
+                passFailure = failure;
             }
         }
 
@@ -256,6 +354,7 @@ namespace Pelko
                 if (!attached && !destroyed)
                     components.Remove(component);
             }
+            CountCalls(component);
         }
     }
 }

@@ -24,6 +24,11 @@ namespace Pelko
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern bool DestroyGameObject(uint index, ulong id);
 
+        // The engine's bitmap of used slots (bit `index % 64` of word
+        // `index / 64`), valid while the engine runs; zero without one.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern IntPtr GetUsedSlotFlags();
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern bool IsKeyDown(int key);
 

@@ -86,6 +86,9 @@ public:
 
     uint32_t getCapacity() const { return capacity; }
     uint32_t getFirstUnusedIndex() const { return first_unused_index; }
+    // The bitmap of used slots, bit index % 64 of word index / 64; it never
+    // moves.
+    const uint64_t* getUsedFlags() const { return used_flags.get(); }
 
 private:
     uint32_t wordCount() const { return capacity / 64; }

@@ -225,6 +225,26 @@ private:
     StaticThunk static_thunk = nullptr;
 };
 
+// A managed method that catches the exception which ends its work itself
+// and returns it, null when there was none, so that a failure deep inside a
+// managed loop keeps the stack it had where it was caught. A call raises that
+// exception as a Method's call raises one that escaped its method.
+template <typename... Args>
+class CatchingMethod {
+public:
+    CatchingMethod() = default;
+    CatchingMethod(MonoClass* target_class, const std::string& name) : method(target_class, name) {}
+
+    bool isBound() const { return method.method_ptr != nullptr; }
+
+    void operator()(MonoObject* target, Args... args) const {
+        MonoObject* const caught = method(target, args...);
+        if (caught != nullptr) PELKO_THROW(ManagedException_, printManagedException(caught));
+    }
+
+    Method<MonoObject*(Args...)> method;
+};
+
 }  // namespace Mono
 
 #undef PELKO_MONO_TYPE_LIST

@@ -387,7 +387,14 @@ class UserSession(PelkoTestCase):
         return rows
 
     def test_a_game_whose_update_fails_shows_it_and_goes_on(self):
-        window = self.open_window(os.path.join(PATHS.variants, "update_throws", "Pelko.dll"))
+        # The game's own game object, updated in one call per pass, and one
+        # written from the contract alone, updated one call per game object.
+        for variant in ["update_throws", "contract_only_update_throws"]:
+            with self.subTest(variant):
+                self.a_game_whose_update_fails_shows_it_and_goes_on(variant)
+
+    def a_game_whose_update_fails_shows_it_and_goes_on(self, variant):
+        window = self.open_window(os.path.join(PATHS.variants, variant, "Pelko.dll"))
         start = self.wait_for_report(MANAGED_FAILURE, 0)
         # The managed exception comes first: its type and message, then its
         # stack with the C# file and line of each frame.

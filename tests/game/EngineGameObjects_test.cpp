@@ -77,6 +77,14 @@ TEST_F(GameObjects, InitBindsTheGameObjectClassAfterTheRuntimeStarted) {
     EXPECT_STREQ(mono_method_get_name(engine().game_object_invoke_update.method_ptr), "InvokeUpdate");
     EXPECT_STREQ(mono_method_get_name(engine().game_object_try_create_component.method_ptr),
                  "TryCreateComponent_internal");
+    // The game assembly has the managed pass; this binary's per-object run
+    // leaves it unbound.
+    if (perObjectUpdates()) {
+        EXPECT_FALSE(engine().game_object_update_pass.isBound());
+    } else {
+        ASSERT_TRUE(engine().game_object_update_pass.isBound());
+        EXPECT_STREQ(mono_method_get_name(engine().game_object_update_pass.method.method_ptr), "InvokeUpdatePass");
+    }
 }
 
 TEST_F(GameObjects, IdsCountUpAndSlotsAreTheLowestFreeAsTheConstructorSawThem) {
@@ -133,6 +141,46 @@ TEST_F(GameObjects, AFailingUpdateEndsThePassAndReachesTheCaller) {
         EXPECT_EQ(failure->function, "operator()");
         EXPECT_NE(printed.find("update failed on purpose"), std::string::npos) << printed;
         EXPECT_EQ(takeLog(), "update:0:1");
+        // The stack runs from the failing method down to InvokeUpdate,
+        // whichever way the pass reached it; below that only the runtime's
+        // entry from native code, when the engine called InvokeUpdate itself.
+        std::vector<std::string> frames;
+        for (size_t at = printed.find("\n  at "); at != std::string::npos; at = printed.find("\n  at ", at + 1))
+            frames.push_back(printed.substr(at + 1, printed.find('\n', at + 1) - at - 1));
+        ASSERT_GE(frames.size(), 2u) << printed;
+        for (size_t below = 2; below < frames.size(); ++below)
+            EXPECT_EQ(frames[below].rfind("  at (wrapper native-to-managed) Pelko.GameObject.InvokeUpdate", 0), 0u)
+                << printed;
+        EXPECT_EQ(frames[0].rfind("  at PelkoTests.ThrowOnUpdate.Update (System.Double deltaSeconds)", 0), 0u)
+            << frames[0];
+        EXPECT_EQ(frames[1].rfind("  at Pelko.GameObject.InvokeUpdate (System.Double deltaSeconds)", 0), 0u)
+            << frames[1];
+    }
+}
+
+// Which components the pass calls follows from what they override, however
+// they came to override it.
+TEST_F(GameObjects, ComponentsAreUpdatedByWhatTheyOverride) {
+    createWith({"PelkoTests.InheritedRecorder"});
+    createWith({"PelkoTests.StartOnly"});
+    createWith({"PelkoTests.HidesUpdate"});
+    createWith({"PelkoTests.StartOnly", "PelkoTests.Recorder"});
+    takeLog();
+    engine().updateGameObjects(0.5);
+    EXPECT_EQ(takeLog(), "update:0:0.5 start-only:1 start-only:3 update:3:0.5");
+    engine().updateGameObjects(0.5);
+    EXPECT_EQ(takeLog(), "update:0:0.5 update:3:0.5");
+}
+
+// Game code that calls an update itself gets its exception, as from any
+// other call, and the pass goes on.
+TEST_F(GameObjects, AnUpdateThatGameCodeCallsThrowsToItsCaller) {
+    createWith({"PelkoTests.CatchesAnUpdate"});
+    createWith({"PelkoTests.Recorder"});
+    takeLog();
+    for (int pass = 0; pass < 2; ++pass) {
+        engine().updateGameObjects(1.0);
+        EXPECT_EQ(takeLog(), "caught:update failed on purpose update:1:1");
     }
 }
 

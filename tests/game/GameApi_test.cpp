@@ -132,6 +132,49 @@ TEST_F(GameApi, AnObjectDestroyedDuringAPassIsUpdatedNoMoreAndLeavesItsSlotWhenT
     }
 }
 
+// The same rules once the objects' components have started, when a pass
+// reaches them in one run, and for objects made then.
+TEST_F(GameApi, LaterPassesKeepTheRulesForDestroyedAndNewObjects) {
+    struct Case {
+        const char* what;
+        uint32_t target;
+        const char* cued_pass;
+    };
+    const Case cases[] = {
+        {"an earlier object", 0, "update:0 cue:1 destroy:0 update:2 update:3"},
+        {"the next object", 2, "update:0 cue:1 destroy:2 update:3"},
+        {"a later object", 3, "update:0 cue:1 destroy:3 update:2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        createWith({"PelkoTests.Lifecycle"});
+        createWith({"PelkoTests.OnCue"});
+        createWith({"PelkoTests.Lifecycle"});
+        createWith({"PelkoTests.Lifecycle"});
+        engine().updateGameObjects(1.0);
+        engine().updateGameObjects(1.0);
+        takeLog();
+
+        api<void(unsigned int)>("CueDestroy")(nullptr, c.target);
+        engine().updateGameObjects(1.0);
+        EXPECT_EQ(takeLog(), c.cued_pass);
+        EXPECT_FALSE(engine().game_object_pool.isIndexUsed(c.target));
+
+        // A new object waits for the next pass, and then starts.
+        api<void()>("CueSpawn")(nullptr);
+        engine().updateGameObjects(1.0);
+        const std::string slot = std::to_string(c.target);
+        const std::string spawned = takeLog();
+        EXPECT_NE(spawned.find("cue:1 attached:" + slot), std::string::npos) << spawned;
+        EXPECT_EQ(spawned.find("start:" + slot), std::string::npos) << spawned;
+        engine().updateGameObjects(1.0);
+        const std::string next = takeLog();
+        EXPECT_NE(next.find("start:" + slot + " update:" + slot), std::string::npos) << next;
+
+        eraseAllGameObjects();
+    }
+}
+
 TEST_F(GameApi, OutsideAPassDestroyFreesTheSlotAtOnce) {
     GameObject& object = createWith({"PelkoTests.Lifecycle"});
     const uint32_t slot = slotOf(object);

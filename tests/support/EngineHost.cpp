@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "resources/resources.h"
@@ -24,6 +26,15 @@ std::shared_ptr<Mono::Assembly> the_fixtures;
 std::string start_output;
 bool window_open = false;
 
+}  // namespace
+
+bool perObjectUpdates() {
+    const char* const chosen = std::getenv("PELKO_TEST_PER_OBJECT_UPDATES");
+    return chosen != nullptr && std::string(chosen) == "1";
+}
+
+namespace {
+
 // The loop's close step ends with SDL_Quit, so a window that the loop
 // closed leaves no video subsystem behind.
 bool windowStillOpen() { return window_open && SDL_WasInit(SDL_INIT_VIDEO) != 0; }
@@ -39,6 +50,7 @@ public:
             the_engine = std::make_unique<Engine>();
             if (setup.constructed) setup.constructed(*the_engine);
             if (setup.init) the_engine->init();
+            if (perObjectUpdates()) the_engine->game_object_update_pass = {};
         } catch (...) {
             // gtest reports the failure on standard output: give it back.
             std::fputs(::testing::internal::GetCapturedStdout().c_str(), stdout);

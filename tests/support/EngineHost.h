@@ -40,6 +40,11 @@ public:
 };
 
 Engine& engine();
+// True when the binary runs with PELKO_TEST_PER_OBJECT_UPDATES=1: the host
+// then leaves the managed update pass unbound after init, and the engine
+// updates one game object at a time, as it does for a game assembly
+// written from the contract alone.
+bool perObjectUpdates();
 // What constructing the Engine and its init wrote to standard output.
 const std::string& startOutput();
 // The registered fixture assembly.
