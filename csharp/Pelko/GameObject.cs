@@ -17,6 +17,9 @@ namespace Pelko
         // Set when Destroy begins.
         bool destroyed;
 
+        // Before the engine's first game object, so before any game code.
+        static GameObject() { UnobservedTasks.Watch(); }
+
         // Run by the engine only, once it has given the object its slot.
         GameObject(ulong id, uint index)
         {
