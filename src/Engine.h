@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ScriptApi.h"
+#include "Watchdog.h"
 #include "game/GameClock.h"
 #include "game/GameObjectPool.h"
 #include "game/Sprites.h"
@@ -76,6 +77,8 @@ public:
     bool update_pass_running = false;
     // Advanced by every update pass.
     game::GameClock game_clock;
+    // Interrupts game code that doesn't return.
+    Watchdog watchdog{runtime.domain};
     // The native functions of managed code act on this Engine while it lives.
     ScriptApi script_api{*this};
 };

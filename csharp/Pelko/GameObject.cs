@@ -3,6 +3,7 @@ using System.Collections.Generic;
 using System.Reflection;
 using System.Runtime.CompilerServices;
 using System.Runtime.ExceptionServices;
+using System.Threading;
 
 namespace Pelko
 {
@@ -134,19 +135,27 @@ namespace Pelko
         // The engine's update of this object, once per frame.
         public void InvokeUpdate(double deltaSeconds)
         {
-            // A component attached during this pass starts with the next one.
-            int count = components.Count;
-            for (int i = 0; i < count && !destroyed; i++)
+            try
             {
-                Component component = components[i];
-                if (!component.Started)
+                // A component attached during this pass starts with the next one.
+                int count = components.Count;
+                for (int i = 0; i < count && !destroyed; i++)
                 {
-                    component.Started = true;
-                    component.Start();
-                    if (destroyed)
-                        break;
+                    Component component = components[i];
+                    if (!component.Started)
+                    {
+                        component.Started = true;
+                        component.Start();
+                        if (destroyed)
+                            break;
+                    }
+                    component.Update(deltaSeconds);
                 }
-                component.Update(deltaSeconds);
+            }
+            catch (ThreadAbortException)
+            {
+                EndAbort();
+                throw;
             }
         }
 
@@ -158,9 +167,24 @@ namespace Pelko
         {
             if (IsDestroyed)
                 return false;
-            string whyNot;
-            return AttachByName(className, out whyNot) != null;
+            try
+            {
+                string whyNot;
+                return AttachByName(className, out whyNot) != null;
+            }
+            catch (ThreadAbortException)
+            {
+                EndAbort();
+                throw;
+            }
         }
+
+        // An abort of the engine's thread (the engine's watchdog, or game
+        // code aborting it) ends the call it hit, which reports it as it
+        // reports any exception; then the thread goes on. Left requested, the
+        // abort would end the engine's thread as soon as the exception left
+        // the call.
+        static void EndAbort() { Thread.ResetAbort(); }
 
         internal void ThrowDestroyed()
         {
