@@ -5,10 +5,13 @@
 #include "common/describeFailure.h"
 #include "common/log.h"
 #include "common/pelko_format.h"
+#include "StopSignals.h"
 #include "drawTutel.h"
 #include "resources/resources.h"
 
 int main() {
+    // First, before any thread starts.
+    pelko::StopSignals stop_signals;
     // The stages stand in main itself, which is the place a failed start-up
     // reports as its throw site.
     try {
@@ -24,6 +27,7 @@ int main() {
             std::make_shared<std::function<void(double)>>([&engine](double) { drawTutel(engine); });
         engine.openMainWindow("pelko");
         engine.startLoop();
+        stop_signals.loopEnded();
         logLine("sdl window has been cosed");
         return 0;
     } catch (...) {
