@@ -3,7 +3,10 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 #include <mono/metadata/threads.h>
-#include <mono/utils/mono-logger.h>
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -15,6 +18,10 @@
 #include "common/pelko_format.h"
 #include "common/time.h"
 #include "mono/ThreadAbort.h"
+
+// The runtime's own, not in its public headers: writes the calling thread's
+// managed stack, starting from a signal's context.
+extern "C" void mono_print_thread_dump(void* signal_context);
 
 namespace pelko {
 
@@ -44,6 +51,8 @@ int64_t limitFromEnvironment() {
 Watchdog::Watchdog(MonoDomain* domain) : domain(domain), limit_ns(limitFromEnvironment()) {
     if (limit_ns == 0) return;
     engine_thread = mono_gchandle_new(reinterpret_cast<MonoObject*>(mono_thread_current()), false);
+    engine_pthread = pthread_self();
+    stack_signal = installStackSignal();
     thread = std::thread([this] { run(); });
 }
 
@@ -105,15 +114,45 @@ void Watchdog::interrupt() {
     mono_runtime_invoke(abort, mono_gchandle_get_target(engine_thread), nullptr, &failure);
 }
 
-// The runtime's thread dump, which its finalizer thread writes through the
-// runtime's print handler, standard output by default; pelko's standard
-// output is for its own lines, so the runtime's go to standard error.
+// The engine's thread writes its own stack, from a signal that interrupts it
+// where it is stuck: the runtime walks the managed frames from the signal's
+// context, as it does for its own thread dumps. It writes them to standard
+// output, which is for pelko's own lines; while it does, standard output is
+// standard error.
 void Watchdog::printEngineStack() {
-    mono_trace_set_print_handler([](const char* text, mono_bool) {
-        std::fputs(text, stderr);
-        std::fflush(stderr);
-    });
-    mono_threads_request_thread_dump();
+    if (stack_signal != 0) pthread_kill(engine_pthread, stack_signal);
+}
+
+namespace {
+
+void printOwnStack(int, siginfo_t*, void* context) {
+    std::fflush(stdout);
+    const int saved_output = dup(STDOUT_FILENO);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    mono_print_thread_dump(context);
+    std::fflush(stdout);
+    dup2(saved_output, STDOUT_FILENO);
+    close(saved_output);
+}
+
+}  // namespace
+
+// A real-time signal nobody handles yet: the runtime takes some for itself
+// (thread suspend, abort) the same way, while it starts.
+int Watchdog::installStackSignal() {
+    static const int chosen = [] {
+        for (int number = SIGRTMAX; number >= SIGRTMIN; --number) {
+            struct sigaction current {};
+            if (sigaction(number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+            struct sigaction action {};
+            action.sa_sigaction = printOwnStack;
+            action.sa_flags = SA_SIGINFO | SA_RESTART;
+            sigemptyset(&action.sa_mask);
+            if (sigaction(number, &action, nullptr) == 0) return number;
+        }
+        return 0;
+    }();
+    return chosen;
 }
 
 }  // namespace pelko

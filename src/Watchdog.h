@@ -2,6 +2,8 @@
 
 #include <mono/metadata/appdomain.h>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -49,11 +51,14 @@ private:
     void run();
     void interrupt();
     void printEngineStack();
+    static int installStackSignal();
 
     MonoDomain* const domain;
     const int64_t limit_ns;
     // The engine's managed Thread, held for the abort.
     uint32_t engine_thread = 0;
+    pthread_t engine_pthread{};
+    int stack_signal = 0;
     // Engine thread only.
     int depth = 0;
     // When the call being watched began, 0 while none is.
