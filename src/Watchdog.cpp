@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "common/log.h"
 #include "common/pelko_format.h"
@@ -69,36 +70,40 @@ Watchdog::~Watchdog() {
 
 Watchdog::Watch::Watch(Watchdog& watchdog) : watchdog(watchdog) {
     if (watchdog.depth++ != 0) return;
-    watchdog.watch_number.fetch_add(1, std::memory_order_relaxed);
     watchdog.watched_since.store(getMonotonicTimeNsec(), std::memory_order_release);
 }
 
 Watchdog::Watch::~Watch() {
     if (--watchdog.depth != 0) return;
-    watchdog.watched_since.store(0, std::memory_order_release);
-    // An abort that came too late for the call would hit the next one.
-    if (watchdog.abort_requested.exchange(false, std::memory_order_acq_rel)) Mono::resetAbort();
+    bool aborted = false;
+    {
+        // Either the watchdog sees the call over, or its abort request is
+        // complete by now.
+        const std::lock_guard hold(watchdog.call_lock);
+        watchdog.watched_since.store(0, std::memory_order_release);
+        aborted = std::exchange(watchdog.abort_requested, false);
+    }
+    // An abort that came too late to end the call would end the next one.
+    if (aborted) Mono::resetAbort();
 }
 
 void Watchdog::run() {
     MonoThread* self = mono_thread_attach(domain);
-    uint64_t acted_on = 0;
-    uint64_t dumped = 0;
-    int64_t aborted_at = 0;
+    // The start of the call acted on, which tells one call from the next.
+    int64_t interrupted = 0;
+    int64_t dumped = 0;
+    int64_t interrupted_at = 0;
     std::unique_lock hold(lock);
     while (!wake.wait_for(hold, poll_interval, [this] { return stopping; })) {
         const int64_t since = watched_since.load(std::memory_order_acquire);
-        const uint64_t number = watch_number.load(std::memory_order_relaxed);
         if (since == 0) continue;
         const int64_t now = getMonotonicTimeNsec();
-        if (acted_on != number && now - since >= limit_ns) {
-            acted_on = number;
-            aborted_at = now;
-            logFailure(_pelko_format("the game's code on the main thread has not returned for %f s: interrupting it",
-                                     1, static_cast<double>(limit_ns) / 1e9));
-            interrupt();
-        } else if (acted_on == number && dumped != number && now - aborted_at >= abort_grace_ns) {
-            dumped = number;
+        if (interrupted != since && now - since >= limit_ns) {
+            interrupted = since;
+            interrupted_at = now;
+            interrupt(since);
+        } else if (interrupted == since && dumped != since && now - interrupted_at >= abort_grace_ns) {
+            dumped = since;
             logFailure("the game's code on the main thread can't be interrupted; where it is:");
             printEngineStack();
         }
@@ -107,9 +112,14 @@ void Watchdog::run() {
     mono_thread_detach(self);
 }
 
-void Watchdog::interrupt() {
+void Watchdog::interrupt(int64_t since) {
     static MonoMethod* const abort = mono_class_get_method_from_name(mono_get_thread_class(), "Abort", 0);
-    abort_requested.store(true, std::memory_order_release);
+    const std::lock_guard hold(call_lock);
+    // The call may have returned since it was looked at.
+    if (watched_since.load(std::memory_order_acquire) != since) return;
+    logFailure(_pelko_format("the game's code on the main thread has not returned for %f s: interrupting it", 1,
+                             static_cast<double>(limit_ns) / 1e9));
+    abort_requested = true;
     MonoObject* failure = nullptr;
     mono_runtime_invoke(abort, mono_gchandle_get_target(engine_thread), nullptr, &failure);
 }

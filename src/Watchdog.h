@@ -49,7 +49,7 @@ public:
 
 private:
     void run();
-    void interrupt();
+    void interrupt(int64_t since);
     void printEngineStack();
     static int installStackSignal();
 
@@ -61,13 +61,13 @@ private:
     int stack_signal = 0;
     // Engine thread only.
     int depth = 0;
-    // When the call being watched began, 0 while none is.
+    // When the call being watched began, 0 while none is; also what tells
+    // one call from the next.
     std::atomic<int64_t> watched_since{0};
-    // Counts the watched calls, so that each is acted on once.
-    std::atomic<uint64_t> watch_number{0};
-    // Set when an abort was requested in the watched call: if the call
-    // returns by itself after all, the request is cancelled.
-    std::atomic<bool> abort_requested{false};
+    // Between the end of a call and an abort of it: set with the abort, so
+    // that a call that returned by itself as the abort came cancels it.
+    std::mutex call_lock;
+    bool abort_requested = false;
 
     std::mutex lock;
     std::condition_variable wake;

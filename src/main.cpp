@@ -1,11 +1,11 @@
 #include <string>
 
 #include "Engine.h"
+#include "StopSignals.h"
 #include "common/UsefulException.h"
 #include "common/describeFailure.h"
 #include "common/log.h"
 #include "common/pelko_format.h"
-#include "StopSignals.h"
 #include "drawTutel.h"
 #include "resources/resources.h"
 
