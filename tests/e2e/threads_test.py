@@ -93,6 +93,14 @@ class StuckAndFailingGames(UserSession):
                 self.assertEqual(self.pelko.stderr, [line], self.pelko.report())
                 self.doCleanups()
 
+    def test_sigterm_ends_a_running_game_as_closing_its_window_does(self):
+        self.open_window(os.path.join(e2e_test.PATHS.run_dir, "Pelko.dll"))
+        self.wait_for_screen(self.seen_heading, 5, "the turtle")
+        self.pelko.process.send_signal(signal.SIGTERM)
+        self.assertEqual(self.pelko.wait_for_exit(10), 0, self.pelko.report())
+        self.assert_stdout(FULL_RUN)
+        self.assertEqual(self.pelko.stderr, [], self.pelko.report())
+
     def test_an_exception_on_a_game_thread_shows_in_error_and_the_game_goes_on(self):
         window = self.open_window(variant("thread_throws"))
         thrown = self.pelko.wait_for_line("stderr", THREAD_THROWN, 10)
