@@ -101,7 +101,7 @@ class StuckAndFailingGames(UserSession):
         self.assert_stdout(FULL_RUN)
         self.assertEqual(self.pelko.stderr, [], self.pelko.report())
 
-    def test_an_exception_on_a_game_thread_shows_in_error_and_the_game_goes_on(self):
+    def test_an_exception_on_a_game_thread_shows_in_error_and_the_game_pauses(self):
         window = self.open_window(variant("thread_throws"))
         thrown = self.pelko.wait_for_line("stderr", THREAD_THROWN, 10)
         described, start = self.thread_report(thrown)
