@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include "FrameCap.h"
+#include "ThreadFailures.h"
 #include "common/UsefulException.h"
 #include "common/describeFailure.h"
 #include "common/log.h"
@@ -32,7 +33,10 @@ void abandonUiFrame() {
 
 }  // namespace
 
-Engine::Engine() { pending_destroys.reserve(game_object_pool.getCapacity()); }
+Engine::Engine() {
+    pending_destroys.reserve(game_object_pool.getCapacity());
+    threadFailures::install();
+}
 
 void Engine::openMainWindow(const std::string& title) {
     main_window.open(title);
@@ -95,6 +99,8 @@ void Engine::tryDrawFrame(double delta_seconds) {
             gui::drawErrorWindow(error_message, &draw_error_window);
         } else {
             frozen_sprites_failed = false;
+            // One at a time: closing "ERROR" shows the next.
+            threadFailures::raisePending();
             if (inspector.beginGameFrame(delta_seconds)) {
                 main_window.game_input.beginFrame();
                 sprites.makeWaitingTextures();

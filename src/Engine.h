@@ -8,6 +8,7 @@
 
 #include "Inspector.h"
 #include "ScriptApi.h"
+#include "Watchdog.h"
 #include "game/GameClock.h"
 #include "game/GameObjectPool.h"
 #include "game/Sprites.h"
@@ -89,6 +90,8 @@ public:
     // them, unless drawing them is what failed.
     bool drawing_frozen_sprites = false;
     bool frozen_sprites_failed = false;
+    // Interrupts game code that doesn't return.
+    Watchdog watchdog{runtime.domain};
     // The native functions of managed code act on this Engine while it lives.
     ScriptApi script_api{*this};
     // The "Scene" and "Stats" windows, picking, pause and step.

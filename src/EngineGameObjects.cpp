@@ -73,6 +73,7 @@ game::GameObject& Engine::createGameObject() {
 }
 
 bool Engine::tryCreateComponent(game::GameObject& object, const std::string& class_name) {
+    const Watchdog::Watch watch(watchdog);
     MonoString* name =
         mono_string_new_len(runtime.domain, class_name.data(), static_cast<uint32_t>(class_name.size()));
     return static_cast<bool>(game_object_try_create_component(object.getManagedObject(), name));
@@ -86,6 +87,7 @@ bool Engine::tryCreateComponent(game::GameObject& object, const std::string& cla
     // both out of this pass.
     const uint64_t first_new_id = next_object_id;
     game_clock.advance(delta_seconds);
+    const Watchdog::Watch watch(watchdog);
     const UpdatePass pass(*this);
     if (game_object_update_pass.isBound()) {
         game_object_update_pass(nullptr, delta_seconds, first_new_id);

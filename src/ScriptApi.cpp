@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Engine.h"
+#include "EngineThread.h"
 #include "common/UsefulException.h"
 #include "common/describeFailure.h"
 #include "common/log.h"
@@ -229,36 +230,53 @@ void quit() {
     if (the_engine != nullptr) the_engine->quit();
 }
 
-template <typename Function>
-void add(const char* name, Function* function) {
+// --- Pelko.Native: the engine's thread -------------------------------------
+
+MonoBoolean isEngineThread() { return EngineThread::isCurrent(); }
+// Its guard does the work: it raises the refusal on other threads.
+void requireEngineThread() {}
+
+// Every native function belongs to the engine's thread: called on another it
+// raises InvalidOperationException in its caller and does nothing.
+template <auto function>
+void add(const char* name) {
+    mono_add_internal_call(name, reinterpret_cast<const void*>(&EngineThread::Guarded<function>::call));
+}
+
+// For the few that touch nothing of the engine's and serve every thread.
+template <auto function>
+void addForEveryThread(const char* name) {
     mono_add_internal_call(name, reinterpret_cast<const void*>(function));
 }
 
 void registerFunctions() {
-    add("Pelko.Native::CreateGameObject", createGameObject);
-    add("Pelko.Native::BindSlot", bindSlot);
-    add("Pelko.Native::DestroyGameObject", destroyGameObject);
-    add("Pelko.Native::GetUsedSlotFlags", getUsedSlotFlags);
-    add("Pelko.Native::IsKeyDown", isKeyDown);
-    add("Pelko.Native::WasKeyPressed", wasKeyPressed);
-    add("Pelko.Native::IsMouseButtonDown", isMouseButtonDown);
-    add("Pelko.Native::WasMouseButtonPressed", wasMouseButtonPressed);
-    add("Pelko.Native::GetMousePosition", getMousePosition);
-    add("Pelko.Native::GetDeltaSeconds", getDeltaSeconds);
-    add("Pelko.Native::GetTotalSeconds", getTotalSeconds);
-    add("Pelko.Native::GetFrameCount", getFrameCount);
-    add("Pelko.Native::WriteLine", writeLine);
-    add("Pelko.Native::AddSprite", addSprite);
-    add("Pelko.Native::GetSpriteTexture", getSpriteTexture);
-    add("Pelko.Native::SetSpriteTexture", setSpriteTexture);
-    add("Pelko.Native::GetSpriteSize", getSpriteSize);
-    add("Pelko.Native::SetSpriteSize", setSpriteSize);
-    add("Pelko.Native::GetSpriteVisible", getSpriteVisible);
-    add("Pelko.Native::SetSpriteVisible", setSpriteVisible);
-    add("Pelko.Native::GetScreenSize", getScreenSize);
-    add("Pelko.Native::GetScreenTitle", getScreenTitle);
-    add("Pelko.Native::SetScreenTitle", setScreenTitle);
-    add("Pelko.Native::Quit", quit);
+    add<createGameObject>("Pelko.Native::CreateGameObject");
+    add<bindSlot>("Pelko.Native::BindSlot");
+    add<destroyGameObject>("Pelko.Native::DestroyGameObject");
+    add<getUsedSlotFlags>("Pelko.Native::GetUsedSlotFlags");
+    add<isKeyDown>("Pelko.Native::IsKeyDown");
+    add<wasKeyPressed>("Pelko.Native::WasKeyPressed");
+    add<isMouseButtonDown>("Pelko.Native::IsMouseButtonDown");
+    add<wasMouseButtonPressed>("Pelko.Native::WasMouseButtonPressed");
+    add<getMousePosition>("Pelko.Native::GetMousePosition");
+    add<getDeltaSeconds>("Pelko.Native::GetDeltaSeconds");
+    add<getTotalSeconds>("Pelko.Native::GetTotalSeconds");
+    add<getFrameCount>("Pelko.Native::GetFrameCount");
+    // A line is written whole whichever thread writes it.
+    addForEveryThread<writeLine>("Pelko.Native::WriteLine");
+    addForEveryThread<isEngineThread>("Pelko.Native::IsEngineThread");
+    add<requireEngineThread>("Pelko.Native::RequireEngineThread");
+    add<addSprite>("Pelko.Native::AddSprite");
+    add<getSpriteTexture>("Pelko.Native::GetSpriteTexture");
+    add<setSpriteTexture>("Pelko.Native::SetSpriteTexture");
+    add<getSpriteSize>("Pelko.Native::GetSpriteSize");
+    add<setSpriteSize>("Pelko.Native::SetSpriteSize");
+    add<getSpriteVisible>("Pelko.Native::GetSpriteVisible");
+    add<setSpriteVisible>("Pelko.Native::SetSpriteVisible");
+    add<getScreenSize>("Pelko.Native::GetScreenSize");
+    add<getScreenTitle>("Pelko.Native::GetScreenTitle");
+    add<setScreenTitle>("Pelko.Native::SetScreenTitle");
+    add<quit>("Pelko.Native::Quit");
 }
 
 }  // namespace
@@ -267,6 +285,7 @@ ScriptApi::ScriptApi(Engine& engine) {
     // The runtime keeps registrations for the whole process.
     static std::once_flag registered;
     std::call_once(registered, registerFunctions);
+    EngineThread::claim();
     the_engine = &engine;
 }
 

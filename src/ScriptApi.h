@@ -8,7 +8,9 @@ class Engine;
 // the game assembly). They are registered with the runtime once per process,
 // the first time an Engine is built, which is before Engine::init loads the
 // game assembly; each acts on the Engine that holds the ScriptApi, for as
-// long as that Engine lives, and fails cleanly without one.
+// long as that Engine lives, and fails cleanly without one. All but the log
+// belong to the engine's thread: another thread's call is refused before it
+// reads anything (EngineThread.h).
 class ScriptApi {
 public:
     explicit ScriptApi(Engine& engine);

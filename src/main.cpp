@@ -4,6 +4,7 @@
 #include "Engine.h"
 #include "GameEntry.h"
 #include "GameProject.h"
+#include "StopSignals.h"
 #include "common/UsefulException.h"
 #include "common/describeFailure.h"
 #include "common/log.h"
@@ -13,6 +14,8 @@
 #include "resources/resources.h"
 
 int main() {
+    // First, before any thread starts.
+    pelko::StopSignals stop_signals;
     // The stages stand in main itself, which is the place a failed start-up
     // reports as its throw site.
     try {
@@ -38,6 +41,7 @@ int main() {
         }
         engine.openMainWindow("pelko");
         engine.startLoop();
+        stop_signals.loopEnded();
         logLine("sdl window has been cosed");
         return 0;
     } catch (...) {

@@ -3,6 +3,7 @@ using System.Collections.Generic;
 using System.Reflection;
 using System.Runtime.CompilerServices;
 using System.Runtime.ExceptionServices;
+using System.Threading;
 
 namespace Pelko
 {
@@ -16,6 +17,9 @@ namespace Pelko
         readonly Transform transform;
         // Set when Destroy begins.
         bool destroyed;
+
+        // Before the engine's first game object, so before any game code.
+        static GameObject() { UnobservedTasks.Watch(); }
 
         // Run by the engine only, once it has given the object its slot.
         GameObject(ulong id, uint index)
@@ -288,9 +292,17 @@ namespace Pelko
                         soleBySlot[slot] = gameObject.firstCallable;
                 }
             }
+            catch (ThreadAbortException) when (!asPass)
+            {
+                EndAbort();
+                throw;
+            }
             catch (Exception failure) when (asPass)
             {
-                // The pass ends with it, and the engine raises it.
+                // The pass ends with it, and the engine raises it; an abort,
+                // the watchdog's or game code's own, once it is reset.
+                if (failure is ThreadAbortException)
+                    EndAbort();
                 passFailure = failure;
             }
         }
@@ -303,9 +315,24 @@ namespace Pelko
         {
             if (IsDestroyed)
                 return false;
-            string whyNot;
-            return AttachByName(className, out whyNot) != null;
+            try
+            {
+                string whyNot;
+                return AttachByName(className, out whyNot) != null;
+            }
+            catch (ThreadAbortException)
+            {
+                EndAbort();
+                throw;
+            }
         }
+
+        // An abort of the engine's thread (the engine's watchdog, or game
+        // code aborting it) ends the call it hit, which reports it as it
+        // reports any exception; then the thread goes on. Left requested, the
+        // abort would end the engine's thread as soon as the exception left
+        // the call.
+        static void EndAbort() { Thread.ResetAbort(); }
 
         internal void ThrowDestroyed()
         {

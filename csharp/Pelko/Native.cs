@@ -53,7 +53,17 @@ namespace Pelko
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern long GetFrameCount();
 
-        // A null line is an empty one.
+        // True on the engine's thread, the game's main thread.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool IsEngineThread();
+
+        // Returns on the engine's thread; raises InvalidOperationException
+        // on any other, as every function here but IsEngineThread and
+        // WriteLine does.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void RequireEngineThread();
+
+        // A null line is an empty one. Any thread may write.
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void WriteLine(string line, bool toStandardError);
 

@@ -6,7 +6,9 @@ namespace Pelko
 {
     // Where a game object is and how it is drawn. Every property reads and
     // writes the native transform in the game object's slot itself: nothing
-    // is copied per frame and no access allocates.
+    // is copied per frame and no access allocates. Like the rest of the game
+    // API it belongs to the engine's thread: any other gets
+    // InvalidOperationException.
     public sealed unsafe class Transform
     {
         // The native transform's layout.
@@ -71,11 +73,17 @@ namespace Pelko
             set { Live->ZOrder = value; }
         }
 
-        // True once the game object has been destroyed.
+        // True once the game object has been destroyed. Only the engine's
+        // thread may look: the slot is the engine's memory, which goes when
+        // the engine does.
         internal bool IsStale
         {
             [MethodImpl(MethodImplOptions.AggressiveInlining)]
-            get { return *slotId != id; }
+            get
+            {
+                EngineThread.Require();
+                return *slotId != id;
+            }
         }
 
         NativeTransform* Live

@@ -1,9 +1,29 @@
 #include "common/log.h"
 
 #include <iostream>
+#include <mutex>
 
-void logLine(std::string_view line) { std::cout << line << std::endl; }
+namespace {
 
-void logFailure(std::string_view report) { std::cerr << report << std::endl; }
+// Game threads log too: each line goes out whole.
+std::mutex& lineLock() {
+    static std::mutex lock;
+    return lock;
+}
 
-void logUnflushed(std::string_view text) { std::cout << text; }
+}  // namespace
+
+void logLine(std::string_view line) {
+    const std::lock_guard hold(lineLock());
+    std::cout << line << std::endl;
+}
+
+void logFailure(std::string_view report) {
+    const std::lock_guard hold(lineLock());
+    std::cerr << report << std::endl;
+}
+
+void logUnflushed(std::string_view text) {
+    const std::lock_guard hold(lineLock());
+    std::cout << text;
+}

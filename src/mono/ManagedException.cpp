@@ -8,6 +8,10 @@ ManagedException_::ManagedException_(std::string description, const std::string&
                                      const std::string& function, int line)
     : UsefulException_("Some C# exception occured", file, function, line), description(std::move(description)) {}
 
+ManagedException_::ManagedException_(const std::string& message, std::string description, const std::string& file,
+                                     const std::string& function, int line)
+    : UsefulException_(message, file, function, line), description(std::move(description)) {}
+
 std::string describeCurrentManagedException() {
     try {
         throw;

@@ -13,6 +13,9 @@ namespace Mono {
 class ManagedException_ : public UsefulException_ {
 public:
     ManagedException_(std::string description, const std::string& file, const std::string& function, int line);
+    // The same with the engine's own text for where the exception came from.
+    ManagedException_(const std::string& message, std::string description, const std::string& file,
+                      const std::string& function, int line);
 
     const std::string description;
 };

@@ -47,6 +47,12 @@ void getMethodSignatureTypes(MonoMethod* method, MonoType** return_type, std::ve
 }
 
 std::string printManagedException(MonoObject* exception) {
+    std::string description = describeManagedException(exception);
+    logFailure("\nUnhandled Exception:\n" + description);
+    return description;
+}
+
+std::string describeManagedException(MonoObject* exception) {
     static MonoMethod* const to_string = mono_class_get_method_from_name(mono_get_object_class(), "ToString", 0);
     MonoObject* failure = nullptr;
     MonoObject* text =
@@ -61,7 +67,6 @@ std::string printManagedException(MonoObject* exception) {
         MonoClass* type = mono_object_get_class(exception);
         description = std::string(mono_class_get_namespace(type)) + "." + mono_class_get_name(type);
     }
-    logFailure("\nUnhandled Exception:\n" + description);
     return description;
 }
 

@@ -94,6 +94,8 @@ void getMethodSignatureTypes(MonoMethod* method, MonoType** return_type, std::ve
 // that was not initialised yet, so the text is fetched with an ordinary
 // invoke.
 std::string printManagedException(MonoObject* exception);
+// The same description, fetched the same way, without writing it.
+std::string describeManagedException(MonoObject* exception);
 
 // The native value of a managed result: value types arrive boxed, references
 // (strings, objects) arrive as themselves.
