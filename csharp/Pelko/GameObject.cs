@@ -167,19 +167,30 @@ namespace Pelko
         Exception RunOnDestroy()
         {
             Exception first = null;
-            foreach (Component component in components)
+            bool left;
+            try
             {
-                try
+                foreach (Component component in components)
                 {
-                    component.OnDestroy();
-                }
-                catch (Exception exception)
-                {
-                    if (first == null)
-                        first = exception;
+                    try
+                    {
+                        component.OnDestroy();
+                    }
+                    // An abort goes on up with its own stack, to be reported
+                    // and reset where the engine called in.
+                    catch (Exception exception) when (!(exception is ThreadAbortException))
+                    {
+                        if (first == null)
+                            first = exception;
+                    }
                 }
             }
-            if (!Native.DestroyGameObject(Index, Id))
+            finally
+            {
+                // Aborted or not, the object leaves the game.
+                left = Native.DestroyGameObject(Index, Id);
+            }
+            if (!left)
                 return DestroyedException();
             return first;
         }
