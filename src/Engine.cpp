@@ -31,7 +31,10 @@ void abandonUiFrame() {
 
 }  // namespace
 
-Engine::Engine() { pending_destroys.reserve(game_object_pool.getCapacity()); }
+Engine::Engine() {
+    pending_destroys.reserve(game_object_pool.getCapacity());
+    sprites.useTexts(texts);
+}
 
 void Engine::openMainWindow(const std::string& title) {
     main_window.open(title);
@@ -43,6 +46,7 @@ void Engine::closeMainWindow() {
     // destroys the renderer.
     sprites.useRenderer(nullptr);
     textures.clear();
+    audio.close();
     main_window.close();
 }
 

@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "ScriptApi.h"
+#include "audio/Audio.h"
 #include "game/GameClock.h"
 #include "game/GameObjectPool.h"
 #include "game/Sprites.h"
+#include "game/Texts.h"
 #include "gui/MainWindow.h"
 #include "mono/Assembly.h"
 #include "mono/Runtime.h"
 #include "mono/mono.h"
 #include "resources/CacheStorage.h"
+#include "resources/FontFaces.h"
 #include "resources/textures.h"
 
 namespace pelko {
@@ -69,6 +72,12 @@ public:
     // The game objects' sprites, drawn after the update pass and before the
     // frame callback.
     game::Sprites sprites{game_object_pool, textures};
+    // Fonts by asset name and size, and the game objects' texts, which the
+    // sprite pass draws with the sprites.
+    resources::FontFaces fonts;
+    game::Texts texts{game_object_pool.getCapacity(), fonts};
+    // Sounds and music; let go before SDL is.
+    audio::Audio audio;
     // Slots of the game objects destroyed during the update pass in
     // progress. Room for every slot is taken up front: a slot is destroyed
     // at most once per pass, so the frame loop never allocates here.

@@ -81,6 +81,7 @@ void Engine::destroyGameObject(uint32_t index) {
     game_object_pool.get(index).id = game::GameObject::no_id;
     // Not drawn again, even in the frame of this pass.
     sprites.remove(index);
+    texts.remove(index);
     if (update_pass_running) pending_destroys.push_back(index);
     else game_object_pool.erase(index);
 }
