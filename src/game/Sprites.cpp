@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <stdexcept>
 
 #include "common/SDLException.h"
 #include "common/UsefulException.h"
@@ -22,7 +21,7 @@ bool fits(SDL_Rect source, SDL_Point image) {
 }
 
 [[noreturn]] void throwSourceOutside(SDL_Rect source, SDL_Point image) {
-    throw std::out_of_range(_pelko_format("the source rectangle (%i, %i, %i x %i) is not inside the image of %i x %i pixels", 6,
+    PELKO_THROW(UsefulException_, _pelko_format("the source rectangle (%i, %i, %i x %i) is not inside the image of %i x %i pixels", 6,
                                           source.x, source.y, source.w, source.h, image.x, image.y));
 }
 

@@ -83,7 +83,7 @@ public:
     void setColor(uint32_t slot, SDL_Color color);
     // Draws only `source` of the image, which must lie inside it; the size,
     // until one is set, becomes the source's. Checked at once against the
-    // image when its texture is there (std::out_of_range, changing nothing),
+    // image when its texture is there (throwing and changing nothing),
     // otherwise when the texture is made. setTexture keeps the source and
     // refuses an image it doesn't fit.
     void setSource(uint32_t slot, SDL_Rect source);
