@@ -3,12 +3,12 @@ using Pelko;
 
 namespace Breakout
 {
-    // The ball: held on the paddle until Space (or a second goes by), then
+    // The ball: held on the paddle until Space (or two seconds go by), then
     // bouncing off the walls, the paddle and the bricks.
     public class Ball : Component
     {
         const float Radius = 8;
-        const double HoldSeconds = 1;
+        const double HoldSeconds = 2;
 
         public ExampleComponent Game;
         public Paddle Paddle;
