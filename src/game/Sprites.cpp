@@ -213,6 +213,9 @@ void Sprites::rebuildOrder() {
         tinted_textures.erase(std::unique(tinted_textures.begin(), tinted_textures.end()), tinted_textures.end());
         for (Drawn& sprite : drawn)
             sprite.tinted = std::binary_search(tinted_textures.begin(), tinted_textures.end(), sprite.texture);
+        // An image without an alpha channel blends only when told to; one
+        // with it blends already.
+        for (SDL_Texture* texture : tinted_textures) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     calls.resize(drawn.size());
     order_stale = false;
@@ -297,8 +300,6 @@ void Sprites::makeCalls() {
         if (call.tinted) {
             SDL_SetTextureColorMod(call.texture, call.color.r, call.color.g, call.color.b);
             SDL_SetTextureAlphaMod(call.texture, call.color.a);
-            // An image without an alpha channel blends only when told to.
-            if (call.color.a != 255) SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_BLEND);
         }
         if (SDL_RenderCopyExF(renderer, call.texture, call.source, &call.destination, call.angle, &call.center,
                               call.flip) != 0) {
