@@ -62,6 +62,8 @@ public:
     Mono::Method<void(unsigned long long, unsigned int)> game_object_ctor;
     Mono::Method<void(double)> game_object_invoke_update;
     Mono::Method<Mono::Bool(MonoString*)> game_object_try_create_component;
+    // Compiles the game assembly's methods ahead of their first calls.
+    Mono::Method<void()> prepare_game_code;
     gui::MainWindow main_window;
     std::shared_ptr<std::function<void(double)>> frame_callback;
     // Starts the managed runtime while the Engine is being built.

@@ -38,6 +38,12 @@ void Engine::init() {
     game_object_ctor = {game_object_class, ".ctor"};
     game_object_invoke_update = {game_object_class, "InvokeUpdate"};
     game_object_try_create_component = {game_object_class, "TryCreateComponent_internal"};
+    // Before the game's first frame rather than in it. A game assembly
+    // built without the helper is compiled as it runs.
+    if (MonoClass* game_code = mono_class_from_name(engine_assembly->image, "Pelko", "GameCode")) {
+        prepare_game_code = {game_code, "Prepare"};
+        prepare_game_code(nullptr);
+    }
     logLine("initialized game engine");
 }
 
