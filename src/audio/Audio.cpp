@@ -27,12 +27,11 @@ int toMixVolume(float volume) { return static_cast<int>(std::lround(volume * MIX
 
 void requireVolume(float volume) {
     if (!(volume >= 0.0f && volume <= 1.0f))
-        PELKO_THROW(UsefulException_, _pelko_format("a volume of %g: it goes from 0 to 1", 1, static_cast<double>(volume)));
+        PELKO_THROW(UsefulException_,
+                    _pelko_format("a volume of %g: it goes from 0 to 1", 1, static_cast<double>(volume)));
 }
 
-bool openDevice() {
-    return Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-}
+bool openDevice() { return Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0; }
 
 }  // namespace
 

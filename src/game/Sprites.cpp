@@ -21,8 +21,15 @@ bool fits(SDL_Rect source, SDL_Point image) {
 }
 
 [[noreturn]] void throwSourceOutside(SDL_Rect source, SDL_Point image) {
-    PELKO_THROW(UsefulException_, _pelko_format("the source rectangle (%i, %i, %i x %i) is not inside the image of %i x %i pixels", 6,
-                                          source.x, source.y, source.w, source.h, image.x, image.y));
+    PELKO_THROW(UsefulException_,
+                _pelko_format("the source rectangle (%i, %i, %i x %i) is not inside the image of %i x %i pixels", 6,
+                              source.x, source.y, source.w, source.h, image.x, image.y));
+}
+
+[[noreturn]] void throwSourceEmpty(SDL_Rect source) {
+    PELKO_THROW(UsefulException_,
+                _pelko_format("the source rectangle (%i, %i, %i x %i) is empty or begins outside any image", 4,
+                              source.x, source.y, source.w, source.h));
 }
 
 }  // namespace
@@ -142,9 +149,10 @@ void Sprites::setColor(uint32_t slot, SDL_Color color) { changed(slot).color = c
 void Sprites::setSource(uint32_t slot, SDL_Rect source) {
     requireSprite(slot);
     const Sprite& current = sprites[slot];
-    if (current.texture != nullptr && !fits(source, current.image_size)) throwSourceOutside(source, current.image_size);
+    if (current.texture != nullptr && !fits(source, current.image_size))
+        throwSourceOutside(source, current.image_size);
     // Without a texture yet only the rectangle itself can be checked.
-    if (current.texture == nullptr && !fits(source, {INT32_MAX, INT32_MAX})) throwSourceOutside(source, current.image_size);
+    if (current.texture == nullptr && !fits(source, {INT32_MAX, INT32_MAX})) throwSourceEmpty(source);
     Sprite& sprite = changed(slot);
     sprite.source = source;
     sprite.source_set = true;

@@ -10,11 +10,15 @@
 namespace pelko::game {
 
 Texts::Texts(uint32_t capacity, resources::FontFaces& fonts)
-    : capacity(capacity), fonts(fonts), texts(capacity), used_flags(std::make_unique<uint64_t[]>((capacity + 63) / 64)) {}
+    : capacity(capacity),
+      fonts(fonts),
+      texts(capacity),
+      used_flags(std::make_unique<uint64_t[]>((capacity + 63) / 64)) {}
 
 void Texts::add(uint32_t slot) {
     if (slot >= capacity)
-        PELKO_THROW(UsefulException_, _pelko_format("can't give slot %u a text: the pool has %u slots", 2, slot, capacity));
+        PELKO_THROW(UsefulException_,
+                    _pelko_format("can't give slot %u a text: the pool has %u slots", 2, slot, capacity));
     if (has(slot)) PELKO_THROW(UsefulException_, _pelko_format("game object in slot %u has a text already", 1, slot));
     texts[slot] = std::make_unique<Text>();
     used_flags[slot / 64] |= uint64_t{1} << (slot % 64);
@@ -90,7 +94,8 @@ void Texts::renderOne(Text& text, SDL_Renderer* renderer) {
     const Vector2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
     SDL_FreeSurface(surface);
     if (text.texture == nullptr)
-        PELKO_THROW(UsefulException_, _pelko_format("SDLException: can't make the text's texture: %s", 1, SDL_GetError()));
+        PELKO_THROW(UsefulException_,
+                    _pelko_format("SDLException: can't make the text's texture: %s", 1, SDL_GetError()));
     text.size = size;
     layout_changed = true;
 }

@@ -50,7 +50,9 @@ public:
     // Gives the slot a text: empty, in the default font. Throws if it has one.
     void add(uint32_t slot);
     void remove(uint32_t slot);
-    bool has(uint32_t slot) const { return slot < capacity && (used_flags[slot / 64] & (uint64_t{1} << (slot % 64))) != 0; }
+    bool has(uint32_t slot) const {
+        return slot < capacity && (used_flags[slot / 64] & (uint64_t{1} << (slot % 64))) != 0;
+    }
     // Throws if the slot has no text.
     const Text& get(uint32_t slot) const;
 

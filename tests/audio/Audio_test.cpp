@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -47,7 +47,9 @@ std::string playMusic(const char* name, bool loop) {
 }
 std::string stopMusic() { return str(probe<MonoString*()>("StopMusic")(nullptr)); }
 std::string setVolume(float volume) { return str(probe<MonoString*(float)>("SetVolume")(nullptr, volume)); }
-std::string preload(const char* name) { return str(probe<MonoString*(MonoString*)>("Preload")(nullptr, managed(name))); }
+std::string preload(const char* name) {
+    return str(probe<MonoString*(MonoString*)>("Preload")(nullptr, managed(name)));
+}
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -210,7 +212,8 @@ TEST_F(AudioOutput, UnknownAndUndecodableSoundsAndBadVolumesRaiseAtTheCall) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.outcome.rfind(c.expected, 0), 0u) << c.outcome;
     // The library's reason follows.
-    EXPECT_GT(play("broken.wav", 1).size(), std::string("System.ArgumentException: MixException: 'broken.wav': ").size());
+    EXPECT_GT(play("broken.wav", 1).size(),
+              std::string("System.ArgumentException: MixException: 'broken.wav': ").size());
     EXPECT_FLOAT_EQ(probe<float()>("Volume")(nullptr), 1.0f) << "a refused volume changes nothing";
 }
 

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -152,8 +152,7 @@ TEST_F(Looks, ATintMultipliesTheImagesColourAndAlphaBlends) {
         {"white tinted orange", "quadrants.png", {255, 128, 0, 255}, {255, 128, 0, 255}},
         {"red tinted orange keeps its red", "red.png", {255, 128, 0, 255}, {255, 0, 0, 255}},
         {"white, the default, draws the image as it is", "blue.png", white, blue},
-        {"blue at alpha 128 over the clear colour: half each", "blue.png", {255, 255, 255, 128},
-         {17, 17, 153, 255}},
+        {"blue at alpha 128 over the clear colour: half each", "blue.png", {255, 255, 255, 128}, {17, 17, 153, 255}},
         {"alpha 0 is gone", "blue.png", {255, 255, 255, 0}, clear_colour},
     };
     for (const Case& c : cases) {
@@ -214,8 +213,8 @@ TEST_F(Looks, ASourceRectangleDrawsOnlyThatPartAtItsOwnSize) {
     EXPECT_EQ(drawn.w, 40);
 
     // Outside the image: refused, and nothing changes.
-    const SDL_Rect outside[] = {{-1, 0, 8, 8}, {0, -1, 8, 8}, {9, 0, 8, 8},  {0, 9, 8, 8},
-                                {0, 0, 17, 1}, {0, 0, 1, 17}, {0, 0, 0, 8},  {0, 0, 8, 0},
+    const SDL_Rect outside[] = {{-1, 0, 8, 8}, {0, -1, 8, 8},  {9, 0, 8, 8},        {0, 9, 8, 8},
+                                {0, 0, 17, 1}, {0, 0, 1, 17},  {0, 0, 0, 8},        {0, 0, 8, 0},
                                 {0, 0, -4, 8}, {16, 16, 1, 1}, {INT32_MAX, 0, 8, 8}};
     for (const SDL_Rect& rect : outside) {
         EXPECT_THROW(sprites.setSource(0, rect), std::exception)
@@ -378,8 +377,8 @@ protected:
 };
 
 TEST_F(LooksFromCSharp, ColourAndSourceReachTheSpriteAndABadSourceIsOutOfRange) {
-    MonoObject* object = probe<MonoObject*(MonoString*, Mono::Bool)>("Sprite")(nullptr, managed("quadrants.png"),
-                                                                               Mono::Bool(false));
+    MonoObject* object =
+        probe<MonoObject*(MonoString*, Mono::Bool)>("Sprite")(nullptr, managed("quadrants.png"), Mono::Bool(false));
     const auto describe = [&] { return str(probe<MonoString*(MonoObject*)>("DescribeSprite")(nullptr, object)); };
     EXPECT_EQ(describe(), "(255, 255, 255, 255) (0, 0, 16 x 16) (16, 16)");
 
@@ -428,9 +427,9 @@ TEST_F(LooksFromCSharp, TextRendererPropertiesAndTheirFailures) {
     EXPECT_EQ(str(probe<MonoString*(MonoObject*)>("AddTextRenderer")(nullptr, object)),
               "System.InvalidOperationException: game object in slot 0 has a text already");
     // Beside a sprite of its own.
-    EXPECT_EQ(str(probe<MonoString*(MonoObject*, MonoString*)>("AddSpriteRenderer")(nullptr, object,
-                                                                                    managed("blue.png"))),
-              "ok");
+    EXPECT_EQ(
+        str(probe<MonoString*(MonoObject*, MonoString*)>("AddSpriteRenderer")(nullptr, object, managed("blue.png"))),
+        "ok");
     EXPECT_FALSE(pelko::test::windowShown("ERROR"));
 
     EXPECT_EQ(str(probe<MonoString*(MonoObject*)>("Destroy")(nullptr, object)), "ok");
