@@ -20,7 +20,7 @@ namespace Pelko
         // font's box for a missing glyph. Null is the empty text.
         public string Text
         {
-            get => text;
+            get => Live(text);
             set
             {
                 string next = value ?? "";
@@ -35,7 +35,7 @@ namespace Pelko
         // ArgumentException when there is no such asset or it is no font.
         public string Font
         {
-            get => font;
+            get => Live(font);
             set
             {
                 if (value == font)
@@ -49,7 +49,7 @@ namespace Pelko
         // ArgumentOutOfRangeException below 1.
         public int FontSize
         {
-            get => fontSize;
+            get => Live(fontSize);
             set
             {
                 if (value < 1)
@@ -64,7 +64,7 @@ namespace Pelko
         // White by default; its A makes the text see-through.
         public Color Color
         {
-            get => color;
+            get => Live(color);
             set
             {
                 if (value == color)
@@ -78,7 +78,7 @@ namespace Pelko
         // themselves the same way.
         public TextAlignment Alignment
         {
-            get => alignment;
+            get => Live(alignment);
             set
             {
                 if (value < TextAlignment.Left || value > TextAlignment.Right)
@@ -110,6 +110,14 @@ namespace Pelko
                 Require(failure != null);
                 throw new ArgumentException(failure, parameter);
             }
+        }
+
+        // What the text holds, once it is known that its game object is live.
+        T Live<T>(T value)
+        {
+            if (GameObject.IsDestroyed)
+                GameObject.ThrowDestroyed();
+            return value;
         }
 
         void Require(bool gameObjectLive)

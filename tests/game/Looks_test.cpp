@@ -406,6 +406,7 @@ TEST_F(LooksFromCSharp, TextRendererPropertiesAndTheirFailures) {
     const SDL_Rect hello = drawFrame(around).drawn();
     ASSERT_GT(hello.w, 30);
     EXPECT_GE(hello.x, centre_x);
+    EXPECT_EQ(str(probe<MonoString*(MonoObject*)>("GetText")(nullptr, object)), "Hello");
 
     const auto set = [&](const char* name, MonoString* value) {
         return str(probe<MonoString*(MonoObject*, MonoString*)>(name)(nullptr, object, value));
@@ -435,6 +436,8 @@ TEST_F(LooksFromCSharp, TextRendererPropertiesAndTheirFailures) {
     EXPECT_EQ(str(probe<MonoString*(MonoObject*)>("Destroy")(nullptr, object)), "ok");
     EXPECT_EQ(drawFrame(around).drawn().w, 0) << "the text went with its game object";
     EXPECT_EQ(set("SetText", managed("again")).rfind("System.ObjectDisposedException", 0), 0u);
+    EXPECT_EQ(str(probe<MonoString*(MonoObject*)>("GetText")(nullptr, object)).rfind("System.ObjectDisposedException", 0),
+              0u);
 }
 
 TEST_F(LooksFromCSharp, PreloadDecodesByKindAndRefusesWhatItCant) {
