@@ -436,8 +436,9 @@ TEST_F(LooksFromCSharp, TextRendererPropertiesAndTheirFailures) {
     EXPECT_EQ(str(probe<MonoString*(MonoObject*)>("Destroy")(nullptr, object)), "ok");
     EXPECT_EQ(drawFrame(around).drawn().w, 0) << "the text went with its game object";
     EXPECT_EQ(set("SetText", managed("again")).rfind("System.ObjectDisposedException", 0), 0u);
-    EXPECT_EQ(str(probe<MonoString*(MonoObject*)>("GetText")(nullptr, object)).rfind("System.ObjectDisposedException", 0),
-              0u);
+    EXPECT_EQ(
+        str(probe<MonoString*(MonoObject*)>("GetText")(nullptr, object)).rfind("System.ObjectDisposedException", 0),
+        0u);
 }
 
 TEST_F(LooksFromCSharp, PreloadDecodesByKindAndRefusesWhatItCant) {
