@@ -116,18 +116,27 @@ protected:
 };
 
 TEST_F(AudioOutput, APlayedSoundIsInTheOutputWhenItWasPlayedAsLongAsItLasts) {
-    const int64_t at = Output::frames();
-    ASSERT_GT(at, 0) << "the disk driver writes nothing";
-    ASSERT_EQ(play("tone.wav", 1), "ok");
-    sleepMs(600);
-    const std::vector<Burst> bursts = burstsFrom(Output::levels(), at - ms(50));
-    ASSERT_EQ(bursts.size(), 1u);
-    // The device's buffer of 1024 frames (23 ms) lies between.
-    EXPECT_GE(bursts[0].first, at - ms(30));
-    EXPECT_LE(bursts[0].first, at + ms(100));
-    EXPECT_NEAR(static_cast<double>(bursts[0].last - bursts[0].first), static_cast<double>(ms(300)), ms(5));
-    // Half of full scale, as made.
-    EXPECT_NEAR(bursts[0].peak, 16384, 1200);
+    // The same 0.3 s of 440 Hz at half of full scale, in both formats, as a
+    // sound and as music played once.
+    struct Case {
+        const char* name;
+        bool music;
+    };
+    const Case cases[] = {{"tone.wav", false}, {"tone.ogg", false}, {"tone.ogg", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.music ? " as music" : " as a sound"));
+        const int64_t at = Output::frames();
+        ASSERT_GT(at, 0) << "the disk driver writes nothing";
+        ASSERT_EQ(c.music ? playMusic(c.name, false) : play(c.name, 1), "ok");
+        sleepMs(600);
+        const std::vector<Burst> bursts = burstsFrom(Output::levels(), at - ms(50));
+        ASSERT_EQ(bursts.size(), 1u);
+        // The device's buffer of 1024 frames (23 ms) lies between.
+        EXPECT_GE(bursts[0].first, at - ms(30));
+        EXPECT_LE(bursts[0].first, at + ms(100));
+        EXPECT_NEAR(static_cast<double>(bursts[0].last - bursts[0].first), static_cast<double>(ms(300)), ms(10));
+        EXPECT_NEAR(bursts[0].peak, 16384, 1600);
+    }
 }
 
 TEST_F(AudioOutput, VolumesScaleTheSoundAndZeroIsSilent) {

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Writes the audio tests' sounds into sound_assets/: run it again after a
-change here. Every sound is made from numbers, none recorded."""
+change here. Every sound is made from numbers, none recorded. The Ogg
+Vorbis one is encoded by oggenc (Debian's vorbis-tools), needed only here:
+the tests use the files committed."""
 import math
 import os
 import struct
+import subprocess
 import wave
 
 here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sound_assets")
@@ -29,3 +32,6 @@ write("beat.wav", tone(0.1, 880, 0.5) + [0.0] * int(0.1 * rate))
 # A RIFF header that promises a WAV and then garbage.
 with open(os.path.join(here, "broken.wav"), "wb") as out:
     out.write(b"RIFF" + struct.pack("<I", 100) + b"WAVEfmt " + bytes(range(40)))
+# tone.wav again as Ogg Vorbis.
+subprocess.run(["oggenc", "--quiet", "--quality=4", "--output=" + os.path.join(here, "tone.ogg"),
+                os.path.join(here, "tone.wav")], check=True)
