@@ -11,6 +11,10 @@
 //            update pass, sprite pass, turtle scene, UI, present) with that
 //            many game objects, each with its sprite, next to frames of
 //            the bare loop alone.
+// The same comparisons for tinted sprites (each with a colour and an alpha
+// of its own: the floor sets the texture's colour and alpha before each
+// call) and for 1000 game objects with an unchanged text and no sprite (the
+// floor copies each text's texture, rendered once, about its anchor).
 // SDL queues what SDL_RenderCopyExF is asked for and the GL driver draws it
 // at the flush; the passes are timed up to the end of the queueing, and the
 // queue is flushed outside the timing. So that the flushes are quick, the
@@ -31,6 +35,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Engine.h"
@@ -44,6 +49,9 @@ using pelko::bench::SideBySideReporter;
 
 constexpr float sprite_side = 64;
 
+// What each game object of a run shows.
+enum class Look { plain, tinted, text };
+
 struct Bench {
     pelko::Engine engine;
     SDL_Texture* small_target = nullptr;
@@ -51,7 +59,10 @@ struct Bench {
     std::vector<SDL_Texture*> textures;
     std::vector<SDL_FRect> rectangles;
     std::vector<double> angles;
+    std::vector<SDL_Color> colours;
+    std::vector<SDL_FPoint> centres;
     uint32_t sprites = 0;
+    Look look = Look::plain;
 };
 
 std::unique_ptr<Bench> bench;
@@ -61,14 +72,18 @@ SDL_Renderer* renderer() { return bench->engine.main_window.sdl_renderer; }
 // Exactly `count` game objects, in the lowest slots as the engine fills the
 // pool, each with a turtle sprite at a place, angle and z_order of its own
 // (the same for every run), and the floor's copy of them.
-void prepare(uint32_t count) {
-    if (bench->sprites == count) return;
+void prepare(uint32_t count, Look look = Look::plain) {
+    if (bench->sprites == count && bench->look == look) return;
     pelko::Engine& engine = bench->engine;
     auto& pool = engine.game_object_pool;
-    for (uint32_t slot = count; slot < pool.getCapacity(); ++slot) {
+    const bool look_changed = bench->look != look;
+    for (uint32_t slot = 0; slot < pool.getCapacity(); ++slot) {
+        if (slot < count && !look_changed) continue;
         engine.sprites.remove(slot);
-        pool.erase(slot);
+        engine.texts.remove(slot);
+        if (slot >= count) pool.erase(slot);
     }
+    bench->look = look;
     std::mt19937 random(12345);
     std::uniform_real_distribution<float> x(0, 1280), y(0, 720), angle(0, 360);
     for (uint32_t slot = 0; slot < count; ++slot) {
@@ -77,11 +92,23 @@ void prepare(uint32_t count) {
         transform.position = {x(random), y(random)};
         transform.rotation_degrees = angle(random);
         transform.z_order = static_cast<int32_t>(random() % 4);
+        if (look == Look::text) {
+            if (engine.texts.has(slot)) continue;
+            engine.texts.add(slot);
+            engine.texts.setText(slot, "score " + std::to_string(slot * 37 % 10000));
+            engine.texts.setAlignment(slot, static_cast<pelko::game::TextAlignment>(slot % 3));
+            continue;
+        }
         if (engine.sprites.has(slot)) continue;
         engine.sprites.add(slot);
         engine.sprites.setTexture(slot, "tutel.png");
         engine.sprites.setSize(slot, {sprite_side, sprite_side});
+        if (look == Look::tinted)
+            engine.sprites.setColor(slot, {static_cast<Uint8>(random() % 256), static_cast<Uint8>(random() % 256),
+                                           static_cast<Uint8>(random() % 256), static_cast<Uint8>(128 + random() % 128)});
     }
+    // The texts are rendered once, here.
+    engine.sprites.draw();
 
     // The engine's order: z_order, then slot.
     std::vector<uint32_t> order(count);
@@ -92,11 +119,23 @@ void prepare(uint32_t count) {
     bench->textures.clear();
     bench->rectangles.clear();
     bench->angles.clear();
+    bench->colours.clear();
+    bench->centres.clear();
     for (const uint32_t slot : order) {
         const pelko::game::Transform& transform = pool.get(slot).transform;
-        bench->textures.push_back(engine.sprites.get(slot).texture);
-        bench->rectangles.push_back(
-            {transform.position.x - sprite_side / 2, transform.position.y - sprite_side / 2, sprite_side, sprite_side});
+        if (look == Look::text) {
+            const pelko::game::Text& text = engine.texts.get(slot);
+            const SDL_FPoint anchor{text.size.x * text.anchor(), text.size.y * 0.5f};
+            bench->textures.push_back(text.texture.get());
+            bench->rectangles.push_back(
+                {transform.position.x - anchor.x, transform.position.y - anchor.y, text.size.x, text.size.y});
+            bench->centres.push_back(anchor);
+        } else {
+            bench->textures.push_back(engine.sprites.get(slot).texture);
+            bench->rectangles.push_back({transform.position.x - sprite_side / 2,
+                                         transform.position.y - sprite_side / 2, sprite_side, sprite_side});
+            bench->colours.push_back(engine.sprites.get(slot).color);
+        }
         bench->angles.push_back(-transform.rotation_degrees);
     }
     bench->sprites = count;
@@ -120,6 +159,27 @@ int64_t cpuNsec(clockid_t clock) {
 bool floorPass() {
     SDL_Renderer* const target = renderer();
     const size_t count = bench->textures.size();
+    if (bench->look == Look::tinted) {
+        for (size_t i = 0; i < count; ++i) {
+            const SDL_Color colour = bench->colours[i];
+            SDL_SetTextureColorMod(bench->textures[i], colour.r, colour.g, colour.b);
+            SDL_SetTextureAlphaMod(bench->textures[i], colour.a);
+            if (SDL_RenderCopyExF(target, bench->textures[i], nullptr, &bench->rectangles[i], bench->angles[i],
+                                  nullptr, SDL_FLIP_NONE) != 0)
+                return false;
+        }
+        // Plain again for whoever draws the image next, as the engine does.
+        SDL_SetTextureColorMod(bench->textures[0], 255, 255, 255);
+        SDL_SetTextureAlphaMod(bench->textures[0], 255);
+        return true;
+    }
+    if (bench->look == Look::text) {
+        for (size_t i = 0; i < count; ++i)
+            if (SDL_RenderCopyExF(target, bench->textures[i], nullptr, &bench->rectangles[i], bench->angles[i],
+                                  &bench->centres[i], SDL_FLIP_NONE) != 0)
+                return false;
+        return true;
+    }
     for (size_t i = 0; i < count; ++i)
         if (SDL_RenderCopyExF(target, bench->textures[i], nullptr, &bench->rectangles[i], bench->angles[i], nullptr,
                               SDL_FLIP_NONE) != 0)
@@ -143,8 +203,8 @@ public:
 };
 
 template <typename Pass>
-void timedPasses(benchmark::State& state, uint32_t count, Pass&& pass) {
-    prepare(count);
+void timedPasses(benchmark::State& state, uint32_t count, Look look, Pass&& pass) {
+    prepare(count, look);
     const IntoSmallTarget target;
     for (auto _ : state) {
         const int64_t start = nowNsec();
@@ -158,10 +218,10 @@ void timedPasses(benchmark::State& state, uint32_t count, Pass&& pass) {
     perSprite(state, count);
 }
 
-void floorDraw(benchmark::State& state, uint32_t count) { timedPasses(state, count, floorPass); }
+void floorDraw(benchmark::State& state, uint32_t count, Look look) { timedPasses(state, count, look, floorPass); }
 
-void engineDraw(benchmark::State& state, uint32_t count) {
-    timedPasses(state, count, [] {
+void engineDraw(benchmark::State& state, uint32_t count, Look look) {
+    timedPasses(state, count, look, [] {
         bench->engine.sprites.draw();
         return true;
     });
@@ -171,8 +231,8 @@ void engineDraw(benchmark::State& state, uint32_t count) {
 // flips every iteration. Reported: the ratio of the summed times, of the
 // fastest pass of each, and the median of the ratios of the two passes of
 // one iteration, which a busy machine moves least.
-void engineAlternatingWithFloor(benchmark::State& state, uint32_t count) {
-    prepare(count);
+void engineAlternatingWithFloor(benchmark::State& state, uint32_t count, Look look) {
+    prepare(count, look);
     const IntoSmallTarget target;
     int64_t engine_sum = 0, floor_sum = 0;
     int64_t engine_fastest = INT64_MAX, floor_fastest = INT64_MAX;
@@ -269,13 +329,13 @@ void registerAll() {
     const std::pair<uint32_t, int> sizes[] = {{1000, 2000}, {10000, 400}, {65536, 60}};
     for (const auto& [count, iterations] : sizes) {
         const std::string n = std::to_string(count);
-        benchmark::RegisterBenchmark(("sprites/floor/" + n).c_str(), floorDraw, count)
+        benchmark::RegisterBenchmark(("sprites/floor/" + n).c_str(), floorDraw, count, Look::plain)
             ->UseManualTime()
             ->Iterations(iterations);
-        benchmark::RegisterBenchmark(("sprites/engine/" + n).c_str(), engineDraw, count)
+        benchmark::RegisterBenchmark(("sprites/engine/" + n).c_str(), engineDraw, count, Look::plain)
             ->UseManualTime()
             ->Iterations(iterations);
-        benchmark::RegisterBenchmark(("alternating/" + n).c_str(), engineAlternatingWithFloor, count)
+        benchmark::RegisterBenchmark(("alternating/" + n).c_str(), engineAlternatingWithFloor, count, Look::plain)
             ->UseManualTime()
             ->Iterations(iterations);
         using Frames = void (*)(benchmark::State&, uint32_t);
@@ -285,6 +345,22 @@ void registerAll() {
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(std::max(iterations / 40, 5));
+    }
+    // Tinted sprites, and the texts of 1000 game objects.
+    const std::tuple<const char*, Look, uint32_t, int> looks[] = {
+        {"tinted", Look::tinted, 1000, 2000}, {"tinted", Look::tinted, 10000, 400}, {"texts", Look::text, 1000, 2000}};
+    for (const auto& [name, look, count, iterations] : looks) {
+        const std::string n = std::to_string(count);
+        const std::string group = name;
+        benchmark::RegisterBenchmark((group + "/floor/" + n).c_str(), floorDraw, count, look)
+            ->UseManualTime()
+            ->Iterations(iterations);
+        benchmark::RegisterBenchmark((group + "/engine/" + n).c_str(), engineDraw, count, look)
+            ->UseManualTime()
+            ->Iterations(iterations);
+        benchmark::RegisterBenchmark((group + "_alternating/" + n).c_str(), engineAlternatingWithFloor, count, look)
+            ->UseManualTime()
+            ->Iterations(iterations);
     }
 }
 
@@ -307,10 +383,19 @@ int main(int argc, char** argv) {
 
     registerAll();
     const int status = pelko::bench::runWithTables(
-        argc, argv, {{"sprites", "sprite", {"floor", "engine"}}},
+        argc, argv,
+        {{"sprites", "sprite", {"floor", "engine"}},
+         {"tinted", "tinted sprite", {"floor", "engine"}},
+         {"texts", "text", {"floor", "engine"}}},
         {{"alternating",
           "engine and floor in alternating passes over the same sprites (ns per sprite, ratios engine / floor, ms "
           "per engine pass)",
+          {"engine_ns", "floor_ns", "ratio", "ratio_fastest", "ratio_median", "engine_pass_ms"}},
+         {"tinted_alternating",
+          "the same for tinted sprites",
+          {"engine_ns", "floor_ns", "ratio", "ratio_fastest", "ratio_median", "engine_pass_ms"}},
+         {"texts_alternating",
+          "the same for game objects with an unchanged text",
           {"engine_ns", "floor_ns", "ratio", "ratio_fastest", "ratio_median", "engine_pass_ms"}},
          {"frame",
           "whole frames with that many game objects and sprites (ms per frame)",

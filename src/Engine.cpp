@@ -36,6 +36,7 @@ void abandonUiFrame() {
 Engine::Engine() {
     pending_destroys.reserve(game_object_pool.getCapacity());
     threadFailures::install();
+    sprites.useTexts(texts);
 }
 
 void Engine::openMainWindow(const std::string& title) {
@@ -48,6 +49,7 @@ void Engine::closeMainWindow() {
     // destroys the renderer.
     sprites.useRenderer(nullptr);
     textures.clear();
+    audio.close();
     main_window.close();
 }
 

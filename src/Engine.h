@@ -9,14 +9,17 @@
 #include "Inspector.h"
 #include "ScriptApi.h"
 #include "Watchdog.h"
+#include "audio/Audio.h"
 #include "game/GameClock.h"
 #include "game/GameObjectPool.h"
 #include "game/Sprites.h"
+#include "game/Texts.h"
 #include "gui/MainWindow.h"
 #include "mono/Assembly.h"
 #include "mono/Runtime.h"
 #include "mono/mono.h"
 #include "resources/CacheStorage.h"
+#include "resources/FontFaces.h"
 #include "resources/textures.h"
 
 namespace pelko {
@@ -68,6 +71,8 @@ public:
     // class has it: one call per pass instead of one per game object. Given
     // the frame time and the first id of the pass's new objects.
     Mono::CatchingMethod<double, unsigned long long> game_object_update_pass;
+    // Compiles the game assembly's methods ahead of their first calls.
+    Mono::Method<void()> prepare_game_code;
     gui::MainWindow main_window;
     std::shared_ptr<std::function<void(double)>> frame_callback;
     // Starts the managed runtime while the Engine is being built.
@@ -78,6 +83,12 @@ public:
     // The game objects' sprites, drawn after the update pass and before the
     // frame callback.
     game::Sprites sprites{game_object_pool, textures};
+    // Fonts by asset name and size, and the game objects' texts, which the
+    // sprite pass draws with the sprites.
+    resources::FontFaces fonts;
+    game::Texts texts{game_object_pool.getCapacity(), fonts};
+    // Sounds and music; let go before SDL is.
+    audio::Audio audio;
     // Slots of the game objects destroyed during the update pass in
     // progress. Room for every slot is taken up front: a slot is destroyed
     // at most once per pass, so the frame loop never allocates here.

@@ -54,6 +54,12 @@ void Engine::init() {
     game_object_invoke_update = {game_object_class, "InvokeUpdate"};
     game_object_try_create_component = {game_object_class, "TryCreateComponent_internal"};
     bindUpdatePass(*this);
+    // Before the game's first frame rather than in it. A game assembly
+    // built without the helper is compiled as it runs.
+    if (MonoClass* game_code = mono_class_from_name(engine_assembly->image, "Pelko", "GameCode")) {
+        prepare_game_code = {game_code, "Prepare"};
+        prepare_game_code(nullptr);
+    }
     logLine("initialized game engine");
 }
 
@@ -103,6 +109,7 @@ void Engine::destroyGameObject(uint32_t index) {
     game_object_pool.get(index).id = game::GameObject::no_id;
     // Not drawn again, even in the frame of this pass.
     sprites.remove(index);
+    texts.remove(index);
     if (update_pass_running) pending_destroys.push_back(index);
     else game_object_pool.erase(index);
 }

@@ -9,12 +9,14 @@
 #include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
 
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <string>
 
 #include "Engine.h"
 #include "EngineThread.h"
+#include "preloadAsset.h"
 #include "common/UsefulException.h"
 #include "common/describeFailure.h"
 #include "common/log.h"
@@ -226,6 +228,169 @@ MonoBoolean setScreenTitle(MonoString* title) {
     }
 }
 
+// Colours cross as one word: R in its lowest byte, A in its highest.
+SDL_Color unpackColor(uint32_t rgba) {
+    return {static_cast<Uint8>(rgba), static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba >> 16),
+            static_cast<Uint8>(rgba >> 24)};
+}
+
+uint32_t packColor(SDL_Color color) {
+    return uint32_t{color.r} | uint32_t{color.g} << 8 | uint32_t{color.b} << 16 | uint32_t{color.a} << 24;
+}
+
+MonoBoolean getSpriteColor(uint32_t index, uint64_t id, uint32_t* rgba) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    *rgba = packColor(sprites->get(index).color);
+    return true;
+}
+
+MonoBoolean setSpriteColor(uint32_t index, uint64_t id, uint32_t rgba) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    sprites->setColor(index, unpackColor(rgba));
+    return true;
+}
+
+// The source set, or the whole image: x, y, width and height, laid out as
+// Pelko.Rect.
+MonoBoolean getSpriteSource(uint32_t index, uint64_t id, float* source) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    const game::Sprite& sprite = sprites->get(index);
+    const SDL_Rect rect = sprite.source_set ? sprite.source : SDL_Rect{0, 0, sprite.image_size.x, sprite.image_size.y};
+    source[0] = static_cast<float>(rect.x);
+    source[1] = static_cast<float>(rect.y);
+    source[2] = static_cast<float>(rect.w);
+    source[3] = static_cast<float>(rect.h);
+    return true;
+}
+
+MonoBoolean setSpriteSource(uint32_t index, uint64_t id, float x, float y, float width, float height,
+                            MonoString** failure) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    // Image pixels are whole: the rectangle goes to the nearest ones. What
+    // no int holds is outside any image.
+    const auto pixel = [](float value) {
+        return std::isfinite(value) && std::fabs(value) < 1e9f ? static_cast<int>(std::lround(value)) : INT32_MIN;
+    };
+    try {
+        sprites->setSource(index, {pixel(x), pixel(y), pixel(width), pixel(height)});
+        return true;
+    } catch (...) {
+        storeString(failure, messageOfCurrentFailure());
+        return false;
+    }
+}
+
+// --- Pelko.Native: texts ----------------------------------------------------
+
+game::Texts* textsOf(uint32_t index, uint64_t id) {
+    if (liveObject(index, id) == nullptr || !the_engine->texts.has(index)) return nullptr;
+    return &the_engine->texts;
+}
+
+MonoBoolean addText(uint32_t index, uint64_t id, MonoString** failure) {
+    if (liveObject(index, id) == nullptr) return false;
+    try {
+        the_engine->texts.add(index);
+        return true;
+    } catch (...) {
+        storeString(failure, messageOfCurrentFailure());
+        return false;
+    }
+}
+
+MonoBoolean setText(uint32_t index, uint64_t id, MonoString* text) {
+    game::Texts* texts = textsOf(index, id);
+    if (texts == nullptr) return false;
+    try {
+        texts->setText(index, Mono::toUtf8(text));
+    } catch (...) {
+        // Only memory can run out here; the text stays as it was.
+    }
+    return true;
+}
+
+// `font` null: the default font.
+MonoBoolean setTextFont(uint32_t index, uint64_t id, MonoString* font, int32_t font_size, MonoString** failure) {
+    game::Texts* texts = textsOf(index, id);
+    if (texts == nullptr) return false;
+    try {
+        texts->setFont(index, font == nullptr ? resources::FontFaces::default_font : Mono::toUtf8(font), font_size);
+        return true;
+    } catch (...) {
+        storeString(failure, messageOfCurrentFailure());
+        return false;
+    }
+}
+
+MonoBoolean setTextColor(uint32_t index, uint64_t id, uint32_t rgba) {
+    game::Texts* texts = textsOf(index, id);
+    if (texts == nullptr) return false;
+    texts->setColor(index, unpackColor(rgba));
+    return true;
+}
+
+MonoBoolean setTextAlignment(uint32_t index, uint64_t id, int32_t alignment) {
+    game::Texts* texts = textsOf(index, id);
+    if (texts == nullptr) return false;
+    if (alignment < 0 || alignment > 2) alignment = 0;
+    texts->setAlignment(index, static_cast<game::TextAlignment>(alignment));
+    return true;
+}
+
+// --- Pelko.Native: audio and assets ------------------------------------------
+
+// Runs `action` on the engine's audio; false with the reason in `failure`.
+template <typename Action>
+MonoBoolean withAudio(MonoString** failure, Action&& action) {
+    if (the_engine == nullptr) {
+        storeString(failure, "no engine is running");
+        return false;
+    }
+    try {
+        action(the_engine->audio);
+        return true;
+    } catch (...) {
+        storeString(failure, messageOfCurrentFailure());
+        return false;
+    }
+}
+
+MonoBoolean playSound(MonoString* name, float volume, MonoString** failure) {
+    return withAudio(failure, [&](audio::Audio& audio) { audio.play(Mono::toUtf8(name), volume); });
+}
+
+MonoBoolean playMusic(MonoString* name, MonoBoolean loop, MonoString** failure) {
+    return withAudio(failure, [&](audio::Audio& audio) { audio.playMusic(Mono::toUtf8(name), loop != 0); });
+}
+
+void stopMusic() {
+    if (the_engine != nullptr) the_engine->audio.stopMusic();
+}
+
+MonoBoolean setVolume(float volume, MonoString** failure) {
+    return withAudio(failure, [&](audio::Audio& audio) { audio.setVolume(volume); });
+}
+
+float getVolume() { return the_engine == nullptr ? 1.0f : the_engine->audio.getVolume(); }
+
+MonoBoolean preload(MonoString* name, MonoString** failure) {
+    if (the_engine == nullptr) {
+        storeString(failure, "no engine is running");
+        return false;
+    }
+    try {
+        preloadAsset(*the_engine, Mono::toUtf8(name));
+        return true;
+    } catch (...) {
+        storeString(failure, messageOfCurrentFailure());
+        return false;
+    }
+}
+
 void quit() {
     if (the_engine != nullptr) the_engine->quit();
 }
@@ -277,6 +442,21 @@ void registerFunctions() {
     add<getScreenTitle>("Pelko.Native::GetScreenTitle");
     add<setScreenTitle>("Pelko.Native::SetScreenTitle");
     add<quit>("Pelko.Native::Quit");
+    add<getSpriteColor>("Pelko.Native::GetSpriteColor");
+    add<setSpriteColor>("Pelko.Native::SetSpriteColor");
+    add<getSpriteSource>("Pelko.Native::GetSpriteSource");
+    add<setSpriteSource>("Pelko.Native::SetSpriteSource");
+    add<addText>("Pelko.Native::AddText");
+    add<setText>("Pelko.Native::SetText");
+    add<setTextFont>("Pelko.Native::SetTextFont");
+    add<setTextColor>("Pelko.Native::SetTextColor");
+    add<setTextAlignment>("Pelko.Native::SetTextAlignment");
+    add<playSound>("Pelko.Native::PlaySound");
+    add<playMusic>("Pelko.Native::PlayMusic");
+    add<stopMusic>("Pelko.Native::StopMusic");
+    add<setVolume>("Pelko.Native::SetVolume");
+    add<getVolume>("Pelko.Native::GetVolume");
+    add<preload>("Pelko.Native::Preload");
 }
 
 }  // namespace

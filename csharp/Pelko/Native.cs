@@ -108,5 +108,57 @@ namespace Pelko
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void Quit();
+
+        // Colours as Color.Packed.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool GetSpriteColor(uint index, ulong id, out uint rgba);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool SetSpriteColor(uint index, ulong id, uint rgba);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool GetSpriteSource(uint index, ulong id, out Rect source);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool SetSpriteSource(uint index, ulong id, float x, float y, float width, float height,
+                                                    out string failure);
+
+        // The text of the live object `id` in slot `index`, as for sprites.
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool AddText(uint index, ulong id, out string failure);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool SetText(uint index, ulong id, string text);
+
+        // `font` null: the engine's UI font.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool SetTextFont(uint index, ulong id, string font, int fontSize, out string failure);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool SetTextColor(uint index, ulong id, uint rgba);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool SetTextAlignment(uint index, ulong id, int alignment);
+
+        // Audio and assets: true when done, false with the reason in `failure`.
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool PlaySound(string name, float volume, out string failure);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool PlayMusic(string name, bool loop, out string failure);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void StopMusic();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool SetVolume(float volume, out string failure);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern float GetVolume();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool Preload(string name, out string failure);
     }
 }

@@ -61,6 +61,44 @@ namespace Pelko
             set { Require(Native.SetSpriteVisible(GameObject.Index, GameObject.Id, value)); }
         }
 
+        // Multiplies the image's colour and opacity: White, the default,
+        // draws it as it is; an A of 128 lets half of what lies beneath show.
+        public Color Color
+        {
+            get
+            {
+                uint rgba;
+                Require(Native.GetSpriteColor(GameObject.Index, GameObject.Id, out rgba));
+                return Color.FromPacked(rgba);
+            }
+            set { Require(Native.SetSpriteColor(GameObject.Index, GameObject.Id, value.Packed)); }
+        }
+
+        // The part of the image drawn, in the image's pixels (rounded to
+        // whole ones), for sprite sheets: the whole image until one is set.
+        // Size, until it is set, is the source's. ArgumentOutOfRangeException
+        // when the rectangle is empty or not inside the image; an image set
+        // later that the source doesn't fit raises ArgumentException.
+        public Rect Source
+        {
+            get
+            {
+                Rect source;
+                Require(Native.GetSpriteSource(GameObject.Index, GameObject.Id, out source));
+                return source;
+            }
+            set
+            {
+                string failure;
+                if (!Native.SetSpriteSource(GameObject.Index, GameObject.Id, value.X, value.Y, value.Width,
+                                            value.Height, out failure))
+                {
+                    Require(failure != null);
+                    throw new ArgumentOutOfRangeException(nameof(value), value, failure);
+                }
+            }
+        }
+
         // Gives the game object its sprite: no texture yet, visible.
         // InvalidOperationException when it has one already.
         public override void OnAttached()

@@ -1,6 +1,7 @@
 #include "game/Sprites.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "common/SDLException.h"
@@ -13,6 +14,25 @@ namespace {
 
 constexpr uint64_t bitOf(uint32_t slot) { return uint64_t{1} << (slot % 64); }
 
+bool isWhite(SDL_Color color) { return color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255; }
+
+bool fits(SDL_Rect source, SDL_Point image) {
+    return source.x >= 0 && source.y >= 0 && source.w > 0 && source.h > 0 && source.x <= image.x - source.w &&
+           source.y <= image.y - source.h;
+}
+
+[[noreturn]] void throwSourceOutside(SDL_Rect source, SDL_Point image) {
+    PELKO_THROW(UsefulException_,
+                _pelko_format("the source rectangle (%i, %i, %i x %i) is not inside the image of %i x %i pixels", 6,
+                              source.x, source.y, source.w, source.h, image.x, image.y));
+}
+
+[[noreturn]] void throwSourceEmpty(SDL_Rect source) {
+    PELKO_THROW(UsefulException_,
+                _pelko_format("the source rectangle (%i, %i, %i x %i) is empty or begins outside any image", 4,
+                              source.x, source.y, source.w, source.h));
+}
+
 }  // namespace
 
 Sprites::Sprites(GameObjectPool& pool, TextureCache& textures)
@@ -21,9 +41,11 @@ Sprites::Sprites(GameObjectPool& pool, TextureCache& textures)
       capacity(pool.getCapacity()),
       sprites(std::make_unique<Sprite[]>(capacity)),
       used_flags(std::make_unique<uint64_t[]>(capacity / 64)) {
-    drawn.reserve(capacity);
-    keys.reserve(capacity);
-    calls.reserve(capacity);
+    // A slot draws its sprite and its text.
+    drawn.reserve(capacity * size_t{2});
+    keys.reserve(capacity * size_t{2});
+    calls.reserve(capacity * size_t{2});
+    tinted_textures.reserve(capacity);
     oversized.reserve(64);
 }
 
@@ -37,6 +59,9 @@ void Sprites::useRenderer(SDL_Renderer* new_renderer) {
         sprite.texture = nullptr;
         if (sprite.image != nullptr) textures_waiting = true;
     });
+    // Gone with the renderer's textures, or about to be.
+    tinted_textures.clear();
+    if (texts != nullptr) texts->dropTextures();
     order_stale = true;
 }
 
@@ -77,8 +102,15 @@ Sprite& Sprites::changed(uint32_t slot) {
 }
 
 void Sprites::takeTexture(Sprite& sprite, const resources::Texture& texture) {
+    const SDL_Point image{texture.width, texture.height};
+    if (sprite.source_set && !fits(sprite.source, image)) throwSourceOutside(sprite.source, image);
     sprite.texture = texture.texture.get();
-    if (!sprite.size_set) sprite.size = {static_cast<float>(texture.width), static_cast<float>(texture.height)};
+    sprite.image_size = image;
+    if (!sprite.size_set) {
+        sprite.size = sprite.source_set
+                          ? Vector2{static_cast<float>(sprite.source.w), static_cast<float>(sprite.source.h)}
+                          : Vector2{static_cast<float>(texture.width), static_cast<float>(texture.height)};
+    }
 }
 
 void Sprites::setTexture(uint32_t slot, const std::string& name) {
@@ -94,14 +126,15 @@ void Sprites::setTexture(uint32_t slot, const std::string& name) {
     }
     const resources::Texture& texture = textures.getOrCreate(name, renderer);
     Sprite& sprite = changed(slot);
-    sprite.image = &image;
     takeTexture(sprite, texture);
+    sprite.image = &image;
 }
 
 void Sprites::clearTexture(uint32_t slot) {
     Sprite& sprite = changed(slot);
     sprite.image = nullptr;
     sprite.texture = nullptr;
+    sprite.image_size = {};
     if (!sprite.size_set) sprite.size = {};
 }
 
@@ -113,6 +146,22 @@ void Sprites::setSize(uint32_t slot, Vector2 size) {
 
 void Sprites::setVisible(uint32_t slot, bool visible) { changed(slot).visible = visible; }
 
+void Sprites::setColor(uint32_t slot, SDL_Color color) { changed(slot).color = color; }
+
+void Sprites::setSource(uint32_t slot, SDL_Rect source) {
+    requireSprite(slot);
+    const Sprite& current = sprites[slot];
+    if (current.texture != nullptr && !fits(source, current.image_size))
+        throwSourceOutside(source, current.image_size);
+    // Without a texture yet only the rectangle itself can be checked.
+    if (current.texture == nullptr && !fits(source, {INT32_MAX, INT32_MAX})) throwSourceEmpty(source);
+    Sprite& sprite = changed(slot);
+    sprite.source = source;
+    sprite.source_set = true;
+    if (!sprite.size_set && sprite.texture != nullptr)
+        sprite.size = {static_cast<float>(source.w), static_cast<float>(source.h)};
+}
+
 void Sprites::makeTextures() {
     forEachSlot([this](uint32_t slot) {
         Sprite& sprite = sprites[slot];
@@ -123,6 +172,7 @@ void Sprites::makeTextures() {
             // Reported once: the sprite shows nothing rather than failing
             // every frame from now on.
             sprite.image = nullptr;
+            sprite.source_set = false;
             throw;
         }
         order_stale = true;
@@ -130,13 +180,53 @@ void Sprites::makeTextures() {
     textures_waiting = false;
 }
 
-void Sprites::rebuildOrder() {
-    drawn.clear();
-    forEachSlot([this](uint32_t slot) {
+void Sprites::addDrawn(uint32_t slot) {
+    const int32_t z_order = pool.get(slot).transform.z_order;
+    if (has(slot)) {
         const Sprite& sprite = sprites[slot];
         if (sprite.visible && sprite.texture != nullptr)
-            drawn.push_back({slot, 0, sprite.texture, sprite.size, pool.get(slot).transform.z_order});
-    });
+            drawn.push_back({slot, 0, sprite.texture, sprite.size, z_order, {0.5f, 0.5f},
+                             sprite.source_set ? sprite.source : SDL_Rect{}, sprite.color, false});
+    }
+    // After the sprite of its slot: above it at equal z_order.
+    if (texts != nullptr && texts->has(slot)) {
+        const Text& text = texts->get(slot);
+        if (text.texture)
+            drawn.push_back({slot, 0, text.texture.get(), text.size, z_order, {text.anchor(), 0.5f}, SDL_Rect{},
+                             SDL_Color{255, 255, 255, 255}, false});
+    }
+}
+
+void Sprites::untintTextures() {
+    for (SDL_Texture* texture : tinted_textures) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+}
+
+void Sprites::rebuildOrder() {
+    // A texture tinted until now may be drawn plain from now on.
+    untintTextures();
+    tinted_textures.clear();
+    drawn.clear();
+    if (texts == nullptr) {
+        forEachSlot([this](uint32_t slot) { addDrawn(slot); });
+    } else {
+        for (uint32_t word = 0; word < capacity / 64; ++word)
+            for (uint64_t bits = used_flags[word] | texts->usedWord(word); bits != 0; bits &= bits - 1)
+                addDrawn(word * 64 + static_cast<uint32_t>(std::countr_zero(bits)));
+    }
+    for (const Drawn& sprite : drawn)
+        if (!isWhite(sprite.color)) tinted_textures.push_back(sprite.texture);
+    if (!tinted_textures.empty()) {
+        std::sort(tinted_textures.begin(), tinted_textures.end());
+        tinted_textures.erase(std::unique(tinted_textures.begin(), tinted_textures.end()), tinted_textures.end());
+        for (Drawn& sprite : drawn)
+            sprite.tinted = std::binary_search(tinted_textures.begin(), tinted_textures.end(), sprite.texture);
+        // An image without an alpha channel blends only when told to; one
+        // with it blends already.
+        for (SDL_Texture* texture : tinted_textures) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
     calls.resize(drawn.size());
     order_stale = false;
     placeInDrawOrder();
@@ -174,20 +264,30 @@ bool Sprites::gatherCalls() {
             call.texture = nullptr;
             continue;
         }
+        // The anchor stands on the position; a mirrored image reaches the
+        // other way from it.
+        float anchor_x = width * sprite.anchor.x;
+        float anchor_y = height * sprite.anchor.y;
         int flip = SDL_FLIP_NONE;
         if (width < 0.0f) {
             width = -width;
+            anchor_x += width;
             flip |= SDL_FLIP_HORIZONTAL;
         }
         if (height < 0.0f) {
             height = -height;
+            anchor_y += height;
             flip |= SDL_FLIP_VERTICAL;
         }
         // SDL turns clockwise on screen, the engine counter-clockwise.
         call = {sprite.texture,
-                {transform.position.x - width * 0.5f, transform.position.y - height * 0.5f, width, height},
+                {transform.position.x - anchor_x, transform.position.y - anchor_y, width, height},
                 -transform.rotation_degrees,
-                static_cast<SDL_RendererFlip>(flip)};
+                static_cast<SDL_RendererFlip>(flip),
+                {anchor_x, anchor_y},
+                sprite.source.w > 0 ? &sprite.source : nullptr,
+                sprite.color,
+                sprite.tinted};
     }
     return placed;
 }
@@ -211,6 +311,7 @@ void Sprites::gatherUnusual(const Drawn& sprite, const Transform& transform, Dra
 void Sprites::draw() {
     if (renderer == nullptr) return;
     makeWaitingTextures();
+    if (texts != nullptr && texts->render(renderer)) order_stale = true;
     if (order_stale) rebuildOrder();
     if (!gatherCalls()) {
         // A z_order changed: new places by the z_orders just read, and the
@@ -220,14 +321,26 @@ void Sprites::draw() {
     }
     std::sort(oversized.begin(), oversized.end(),
               [](const OversizedSprite& a, const OversizedSprite& b) { return a.place < b.place; });
+    makeCalls();
+}
+
+void Sprites::makeCalls() {
     size_t next_oversized = 0;
-    for (const DrawCall& call : calls)
-        if (call.texture != nullptr &&
-            (call.oversized
-                 ? drawOversizedSprite(renderer, oversized[next_oversized++])
-                 : SDL_RenderCopyExF(renderer, call.texture, nullptr, &call.destination, call.angle, nullptr,
-                                     call.flip)) != 0)
+    for (const DrawCall& call : calls) {
+        if (call.texture == nullptr) continue;
+        if (call.tinted) {
+            SDL_SetTextureColorMod(call.texture, call.color.r, call.color.g, call.color.b);
+            SDL_SetTextureAlphaMod(call.texture, call.color.a);
+        }
+        const int result = call.oversized ? drawOversizedSprite(renderer, oversized[next_oversized++])
+                                          : SDL_RenderCopyExF(renderer, call.texture, call.source, &call.destination,
+                                                              call.angle, &call.center, call.flip);
+        if (result != 0) {
+            untintTextures();
             PELKO_THROW(gui::SDLException_);
+        }
+    }
+    untintTextures();
 }
 
 }  // namespace pelko::game

@@ -13,6 +13,7 @@
 
 #include "game/GameObjectPool.h"
 #include "game/OversizedSprite.h"
+#include "game/Texts.h"
 #include "game/Transform.h"
 #include "resources/CacheStorage.h"
 #include "resources/resources.h"
@@ -32,6 +33,14 @@ struct Sprite {
     Vector2 size{};
     bool size_set = false;
     bool visible = true;
+    // Multiplies the image's colour and alpha; white draws it as it is.
+    SDL_Color color{255, 255, 255, 255};
+    // The part of the image drawn, in its pixels; the whole image until the
+    // game sets one.
+    SDL_Rect source{};
+    bool source_set = false;
+    // The texture's size in pixels, 0 x 0 without one.
+    SDL_Point image_size{};
 };
 
 // One sprite place per pool slot, taken once at construction like the
@@ -72,6 +81,15 @@ public:
     void clearTexture(uint32_t slot);
     void setSize(uint32_t slot, Vector2 size);
     void setVisible(uint32_t slot, bool visible);
+    void setColor(uint32_t slot, SDL_Color color);
+    // Draws only `source` of the image, which must lie inside it; the size,
+    // until one is set, becomes the source's. Checked at once against the
+    // image when its texture is there (throwing and changing nothing),
+    // otherwise when the texture is made. setTexture keeps the source and
+    // refuses an image it doesn't fit.
+    void setSource(uint32_t slot, SDL_Rect source);
+    // Text drawn with the sprites, each above its own game object's sprite.
+    void useTexts(Texts& game_texts) { texts = &game_texts; }
 
     // Makes the textures that waited for a renderer, if there is one now,
     // and gives their sprites their sizes. The frame does this before its
@@ -87,6 +105,9 @@ public:
     // rotation_degrees counter-clockwise about its centre. Allocates nothing.
     void draw();
 
+    // The renderer in use, null while there is none.
+    SDL_Renderer* currentRenderer() const { return renderer; }
+
     // How many slots hold a sprite.
     uint32_t count() const { return sprite_count; }
 
@@ -99,12 +120,22 @@ private:
         SDL_Texture* texture;
         Vector2 size;
         int32_t z_order;  // as it was when the places were last given
+        // The point of the image that stands on the position, as a share of
+        // its size: the centre for sprites, the aligned edge for text.
+        Vector2 anchor;
+        SDL_Rect source;  // empty: the whole texture
+        SDL_Color color;
+        bool tinted;
     };
     struct DrawCall {
         SDL_Texture* texture;  // null: nothing to draw (a scale of 0)
         SDL_FRect destination;
         double angle;
         SDL_RendererFlip flip;
+        SDL_FPoint center;     // of the turn, from the destination's corner
+        const SDL_Rect* source;  // null: the whole texture
+        SDL_Color color;
+        bool tinted;
         // Drawn from `oversized` instead.
         bool oversized = false;
     };
@@ -127,8 +158,11 @@ private:
                 visit(word * 64 + static_cast<uint32_t>(std::countr_zero(bits)));
     }
     void takeTexture(Sprite& sprite, const resources::Texture& texture);
+    void addDrawn(uint32_t slot);
     void makeTextures();
     void rebuildOrder();
+    void untintTextures();
+    void makeCalls();
     // Gives every sprite its place by its z_order, then slot.
     void placeInDrawOrder();
     // Every sprite's SDL call, in its place, from its transform as it is now;
@@ -161,6 +195,12 @@ private:
     std::vector<OversizedSprite> oversized;
     // Some sprite has an image but no texture yet.
     bool textures_waiting = false;
+    // The textures that some sprite draws tinted, sorted: every sprite of
+    // such a texture sets its colour before it draws, and the pass leaves
+    // them white again for whoever else draws them. Room for all slots.
+    std::vector<SDL_Texture*> tinted_textures;
+    // The texts drawn in the same order; null for none.
+    Texts* texts = nullptr;
 };
 
 }  // namespace pelko::game

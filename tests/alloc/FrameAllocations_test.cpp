@@ -129,10 +129,11 @@ TEST(UpdatePass, AllocatesNothingPerFrame) {
 }
 
 // The whole loop as pelko runs it: events, UI frame, update pass, the sprite
-// pass over a sprite for every game object, the turtle scene through the
-// texture cache, render, present and frame cap. The game changes its sprites
-// as games do: z-orders written every frame (so the draw order is sorted
-// again), sprites hidden and shown, taken away and given back.
+// pass over a sprite for every game object (a third of them tinted) and the
+// unchanged texts of an eighth, the turtle scene through the texture cache,
+// render, present and frame cap. The game changes its sprites as games do:
+// z-orders written every frame (so the draw order is sorted again), sprites
+// hidden and shown, taken away and given back.
 TEST(FrameLoop, AllocatesNothingPerFrameAfterWarmUp) {
     constexpr int warm_up_frames = 120;
     constexpr int frames = 600;
@@ -146,6 +147,13 @@ TEST(FrameLoop, AllocatesNothingPerFrameAfterWarmUp) {
         sprites.setTexture(slot, "tutel.png");
         sprites.setSize(slot, {64, 64});
         object->transform.position = {static_cast<float>(slot % 32) * 40, static_cast<float>(slot / 32) * 22};
+        // Every third sprite tinted, every eighth game object with a text
+        // that stays as it is.
+        if (slot % 3 == 0) sprites.setColor(slot, {255, 160, 0, 200});
+        if (slot % 8 == 0) {
+            engine().texts.add(slot);
+            engine().texts.setText(slot, "score " + std::to_string(slot));
+        }
     }
     // Nothing from earlier runs, and no settings file written mid-run.
     pelko::test::ensureWindowOpen();
@@ -166,6 +174,7 @@ TEST(FrameLoop, AllocatesNothingPerFrameAfterWarmUp) {
             sprites.remove(changed);
             sprites.add(changed);
             sprites.setTexture(changed, "tutel.png");
+            if (changed % 3 == 0) sprites.setColor(changed, {255, 160, 0, 200});
         }
         if (frame == warm_up_frames) {
             alloc_test::startRecording();

@@ -1,0 +1,39 @@
+using Pelko;
+
+namespace Breakout
+{
+    // The bat at the bottom of the field, moved with the arrow keys or A
+    // and D.
+    public class Paddle : Component
+    {
+        public const float Width = 96, Height = 16, Y = 680;
+        const float Speed = 600;  // pixels per second
+
+        public override void OnAttached()
+        {
+            SpriteRenderer sprite = GameObject.AddComponent<SpriteRenderer>();
+            sprite.Texture = "paddle.png";
+            sprite.Color = new Color(225, 235, 255);
+            GameObject.Transform.Position = new Vector2((ExampleComponent.FieldLeft + ExampleComponent.FieldRight) / 2, Y);
+        }
+
+        public override void Update(double deltaSeconds)
+        {
+            float step = 0;
+            if (Input.IsKeyDown(Key.Left) || Input.IsKeyDown(Key.A))
+                step -= 1;
+            if (Input.IsKeyDown(Key.Right) || Input.IsKeyDown(Key.D))
+                step += 1;
+            Vector2 at = GameObject.Transform.Position;
+            at.X += step * Speed * (float)deltaSeconds;
+            float half = Width / 2;
+            if (at.X < ExampleComponent.FieldLeft + half)
+                at.X = ExampleComponent.FieldLeft + half;
+            if (at.X > ExampleComponent.FieldRight - half)
+                at.X = ExampleComponent.FieldRight - half;
+            GameObject.Transform.Position = at;
+        }
+
+        public float X => GameObject.Transform.Position.X;
+    }
+}

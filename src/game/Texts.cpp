@@ -1,0 +1,136 @@
+#include "game/Texts.h"
+
+#include <SDL_ttf.h>
+
+#include <utility>
+
+#include "common/UsefulException.h"
+#include "common/pelko_format.h"
+
+namespace pelko::game {
+
+Texts::Texts(uint32_t capacity, resources::FontFaces& fonts)
+    : capacity(capacity),
+      fonts(fonts),
+      texts(capacity),
+      used_flags(std::make_unique<uint64_t[]>((capacity + 63) / 64)) {}
+
+void Texts::add(uint32_t slot) {
+    if (slot >= capacity)
+        PELKO_THROW(UsefulException_,
+                    _pelko_format("can't give slot %u a text: the pool has %u slots", 2, slot, capacity));
+    if (has(slot)) PELKO_THROW(UsefulException_, _pelko_format("game object in slot %u has a text already", 1, slot));
+    texts[slot] = std::make_unique<Text>();
+    used_flags[slot / 64] |= uint64_t{1} << (slot % 64);
+    layout_changed = true;
+}
+
+void Texts::remove(uint32_t slot) {
+    if (!has(slot)) return;
+    texts[slot].reset();
+    used_flags[slot / 64] &= ~(uint64_t{1} << (slot % 64));
+    layout_changed = true;
+}
+
+const Text& Texts::get(uint32_t slot) const {
+    if (!has(slot)) PELKO_THROW(UsefulException_, _pelko_format("game object in slot %u has no text", 1, slot));
+    return *texts[slot];
+}
+
+Text& Texts::changed(uint32_t slot) {
+    get(slot);
+    Text& text = *texts[slot];
+    text.stale = true;
+    any_stale = true;
+    return text;
+}
+
+void Texts::setText(uint32_t slot, std::string text) {
+    if (get(slot).text == text) return;
+    changed(slot).text = std::move(text);
+}
+
+void Texts::setFont(uint32_t slot, const std::string& font, int32_t font_size) {
+    const Text& current = get(slot);
+    if (current.font == font && current.font_size == font_size) return;
+    if (font_size <= 0)
+        PELKO_THROW(UsefulException_, _pelko_format("a font size of %i pixels: it must be at least 1", 1, font_size));
+    fonts.get(font, font_size);
+    Text& text = changed(slot);
+    text.font = font;
+    text.font_size = font_size;
+}
+
+void Texts::setColor(uint32_t slot, SDL_Color color) {
+    const SDL_Color current = get(slot).color;
+    if (current.r == color.r && current.g == color.g && current.b == color.b && current.a == color.a) return;
+    changed(slot).color = color;
+}
+
+void Texts::setAlignment(uint32_t slot, TextAlignment alignment) {
+    if (get(slot).alignment == alignment) return;
+    // The lines of a text are aligned among themselves when it is rendered.
+    changed(slot).alignment = alignment;
+}
+
+void Texts::renderOne(Text& text, SDL_Renderer* renderer) {
+    text.stale = false;
+    const bool had_texture = text.texture != nullptr;
+    text.texture.reset();
+    text.size = {};
+    if (had_texture) layout_changed = true;
+    if (text.text.empty()) return;
+
+    TTF_Font* font = fonts.get(text.font, text.font_size);
+    TTF_SetFontWrappedAlign(font, text.alignment == TextAlignment::left     ? TTF_WRAPPED_ALIGN_LEFT
+                                  : text.alignment == TextAlignment::center ? TTF_WRAPPED_ALIGN_CENTER
+                                                                            : TTF_WRAPPED_ALIGN_RIGHT);
+    // A wrap length of 0 breaks lines at '\n' only. Glyphs the font lacks
+    // come out as its missing-glyph box.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.text.c_str(), text.color, 0);
+    if (surface == nullptr)
+        PELKO_THROW(UsefulException_, _pelko_format("TTFException: can't render text: %s", 1, TTF_GetError()));
+    text.texture.reset(SDL_CreateTextureFromSurface(renderer, surface));
+    const Vector2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    SDL_FreeSurface(surface);
+    if (text.texture == nullptr)
+        PELKO_THROW(UsefulException_,
+                    _pelko_format("SDLException: can't make the text's texture: %s", 1, SDL_GetError()));
+    text.size = size;
+    layout_changed = true;
+}
+
+bool Texts::render(SDL_Renderer* renderer) {
+    if (any_stale && renderer != nullptr) {
+        // Cleared first: a text that throws is not rendered again until it
+        // changes.
+        any_stale = false;
+        for (uint32_t word = 0; word < (capacity + 63) / 64; ++word)
+            for (uint64_t bits = used_flags[word]; bits != 0; bits &= bits - 1) {
+                Text& text = *texts[word * 64 + static_cast<uint32_t>(std::countr_zero(bits))];
+                if (!text.stale) continue;
+                try {
+                    renderOne(text, renderer);
+                } catch (...) {
+                    // The rest wait for the next pass.
+                    any_stale = true;
+                    throw;
+                }
+            }
+    }
+    return std::exchange(layout_changed, false);
+}
+
+void Texts::dropTextures() {
+    for (uint32_t word = 0; word < (capacity + 63) / 64; ++word)
+        for (uint64_t bits = used_flags[word]; bits != 0; bits &= bits - 1) {
+            Text& text = *texts[word * 64 + static_cast<uint32_t>(std::countr_zero(bits))];
+            text.texture.reset();
+            text.size = {};
+            text.stale = true;
+            any_stale = true;
+        }
+    layout_changed = true;
+}
+
+}  // namespace pelko::game
