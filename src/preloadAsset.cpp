@@ -8,6 +8,7 @@
 #include "Engine.h"
 #include "common/UsefulException.h"
 #include "common/pelko_format.h"
+#include "resources/assets.h"
 
 namespace pelko {
 
@@ -26,7 +27,7 @@ void preloadAsset(Engine& engine, const std::string& name) {
     if (endsWithOneOf(name, {".png", ".jpg", ".jpeg", ".bmp", ".gif", ".tga", ".webp"})) {
         SDL_Renderer* renderer = engine.sprites.currentRenderer();
         if (renderer == nullptr) {
-            resources::getResource(name);
+            resources::findAsset(name);
         } else {
             engine.textures.getOrCreate(name, renderer);
         }
