@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 #include "Engine.h"
@@ -177,6 +178,14 @@ bool EngineSceneView::readSprite(gui::ObjectRef object, gui::SpriteFields& field
     fields.size[0] = sprite.size.x;
     fields.size[1] = sprite.size.y;
     fields.visible = sprite.visible;
+    const SDL_Color color = sprite.color;
+    const Uint8 channels[] = {color.r, color.g, color.b, color.a};
+    for (int channel = 0; channel < 4; ++channel) fields.color[channel] = static_cast<float>(channels[channel]) / 255.0f;
+    const SDL_Rect source = sprite.source_set ? sprite.source : SDL_Rect{0, 0, sprite.image_size.x, sprite.image_size.y};
+    fields.source[0] = source.x;
+    fields.source[1] = source.y;
+    fields.source[2] = source.w;
+    fields.source[3] = source.h;
     return true;
 }
 
@@ -197,6 +206,24 @@ void EngineSceneView::setSpriteSize(gui::ObjectRef object, float width, float he
 
 void EngineSceneView::setSpriteVisible(gui::ObjectRef object, bool visible) {
     if (isLive(object) && engine.sprites.has(object.slot)) engine.sprites.setVisible(object.slot, visible);
+}
+
+void EngineSceneView::setSpriteColor(gui::ObjectRef object, const float (&color)[4]) {
+    if (!isLive(object) || !engine.sprites.has(object.slot)) return;
+    const auto channel = [&](int index) {
+        return static_cast<Uint8>(std::lround(std::clamp(color[index], 0.0f, 1.0f) * 255.0f));
+    };
+    engine.sprites.setColor(object.slot, SDL_Color{channel(0), channel(1), channel(2), channel(3)});
+}
+
+std::string EngineSceneView::setSpriteSource(gui::ObjectRef object, const int (&source)[4]) {
+    if (!isLive(object) || !engine.sprites.has(object.slot)) return "the game object has no sprite";
+    try {
+        engine.sprites.setSource(object.slot, SDL_Rect{source[0], source[1], source[2], source[3]});
+        return {};
+    } catch (...) {
+        return messageOfCurrentFailure();
+    }
 }
 
 int EngineSceneView::componentCount(gui::ObjectRef object) {

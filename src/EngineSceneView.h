@@ -30,6 +30,8 @@ public:
     std::string setSpriteTexture(gui::ObjectRef object, const std::string& name) override;
     void setSpriteSize(gui::ObjectRef object, float width, float height) override;
     void setSpriteVisible(gui::ObjectRef object, bool visible) override;
+    void setSpriteColor(gui::ObjectRef object, const float (&color)[4]) override;
+    std::string setSpriteSource(gui::ObjectRef object, const int (&source)[4]) override;
 
     int componentCount(gui::ObjectRef object) override;
     bool describeComponent(gui::ObjectRef object, int component, gui::ComponentInfo& info) override;

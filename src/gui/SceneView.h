@@ -40,6 +40,11 @@ struct SpriteFields {
     std::string texture{};
     float size[2]{};
     bool visible = true;
+    // Red, green, blue and alpha, 0 to 1.
+    float color[4]{1.0f, 1.0f, 1.0f, 1.0f};
+    // x, y, width and height in the image's pixels: the whole image unless
+    // a source was set.
+    int source[4]{};
 };
 
 struct EnumChoice {
@@ -95,6 +100,9 @@ public:
     virtual std::string setSpriteTexture(ObjectRef object, const std::string& name) = 0;
     virtual void setSpriteSize(ObjectRef object, float width, float height) = 0;
     virtual void setSpriteVisible(ObjectRef object, bool visible) = 0;
+    virtual void setSpriteColor(ObjectRef object, const float (&color)[4]) = 0;
+    // The failure's text, or empty when done.
+    virtual std::string setSpriteSource(ObjectRef object, const int (&source)[4]) = 0;
 
     virtual int componentCount(ObjectRef object) = 0;
     // False when there is no such component any more.

@@ -79,6 +79,9 @@ private:
         failureOf(ImGui::GetItemID(), "Texture");
         if (ImGui::DragFloat2("Size", fields.size, 1.0f)) view.setSpriteSize(object, fields.size[0], fields.size[1]);
         if (ImGui::Checkbox("Visible", &fields.visible)) view.setSpriteVisible(object, fields.visible);
+        if (ImGui::ColorEdit4("Color", fields.color)) view.setSpriteColor(object, fields.color);
+        if (ImGui::DragInt4("Source", fields.source)) writeResult(ImGui::GetItemID(), view.setSpriteSource(object, fields.source));
+        failureOf(ImGui::GetItemID(), "Source");
     }
 
     void members(int component, const std::vector<MemberField>& fields) {

@@ -9,7 +9,7 @@
 namespace pelko::gui {
 
 // Rows of the game object list that show at once.
-constexpr int scene_list_rows = 6;
+constexpr int scene_list_rows = 5;
 
 // What the "Scene" window keeps from frame to frame.
 struct SceneWindowState {

@@ -28,9 +28,11 @@ constexpr int object_header_line = 2 + gui::scene_list_rows;
 constexpr int transform_line = object_header_line + 1;
 constexpr int position_line = transform_line + 1;
 // With a SpriteRenderer first, as Scene.Make attaches it: its header, its
-// three fields, and the next component's header.
+// five fields (texture, size, visible, colour, source), and the next
+// component's header.
 constexpr int sprite_header_line = position_line + 4;
-constexpr int second_component_line = sprite_header_line + 4;
+constexpr int sprite_colour_line = sprite_header_line + 4;
+constexpr int second_component_line = sprite_header_line + 6;
 
 struct Made {
     uint32_t slot;

@@ -91,6 +91,22 @@ TEST_F(SceneWindow, EditingAPositionMovesTheSpriteOnScreen) {
     EXPECT_TRUE(colourAt(frame, 400, 500, clear_colour)) << "the sprite is still where it was";
 }
 
+TEST_F(SceneWindow, EditingTheSpritesColourTintsItOnScreen) {
+    const Made sprite = make("red.png", 400, 500, 40, 0, "");
+    openScene();
+    click({400, 500});
+    ASSERT_EQ(selected(), (ObjectRef{sprite.slot, sprite.id})) << "the click did not select the sprite";
+    EXPECT_TRUE(colourAt(presentedFrame(), 400, 500, red));
+
+    // Red times a colour with no red in it is black.
+    typeInto(sceneLine(sprite_colour_line, 0.05f), "0");
+    const SDL_Color tint = theEngine().sprites.get(sprite.slot).color;
+    EXPECT_EQ(int{tint.r}, 0);
+    EXPECT_EQ(int{tint.g}, 255) << "another channel changed too";
+    EXPECT_EQ(int{tint.a}, 255) << "another channel changed too";
+    EXPECT_TRUE(colourAt(presentedFrame(), 400, 500, SDL_Color{0, 0, 0, 255})) << "the sprite is not tinted";
+}
+
 TEST_F(SceneWindow, EditingAComponentsFloatFieldChangesWhatItsUpdateDoes) {
     static const auto speed = sceneMethod<float(MonoObject*)>("Speed");
     const Made mover = make("red.png", 300, 500, 40, 0, "PelkoInspectorTests.Mover");
