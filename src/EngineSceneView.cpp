@@ -68,17 +68,6 @@ gui::MemberField fieldOf(const Mono::Member& member) {
     return field;
 }
 
-// A failure's own message, without the engine's throw site.
-std::string messageOfCurrentFailure() {
-    try {
-        throw;
-    } catch (const UsefulException_& failure) {
-        return failure.message;
-    } catch (...) {
-        return describeCurrentFailure();
-    }
-}
-
 }  // namespace
 
 EngineSceneView::EngineSceneView(Engine& engine) : engine(engine) {
@@ -254,21 +243,29 @@ bool EngineSceneView::describeComponent(gui::ObjectRef object, int component, gu
     return true;
 }
 
-bool EngineSceneView::readMember(gui::ObjectRef object, int component, int member, gui::FieldValue& value,
-                                 std::string& failure) {
-    MonoObject* managed = componentOf(object, component);
+const Mono::Member* EngineSceneView::memberOf(gui::ObjectRef object, int component, int member, MonoObject*& managed,
+                                              std::string& failure) {
+    managed = componentOf(object, component);
     if (managed == nullptr) {
         failure = "the component is gone";
-        return false;
+        return nullptr;
     }
     const std::vector<Mono::Member>& members =
         Mono::plainMembersOf(mono_object_get_class(managed), component_class);
     if (member < 0 || member >= static_cast<int>(members.size())) {
         failure = "no such member";
-        return false;
+        return nullptr;
     }
+    return &members[static_cast<size_t>(member)];
+}
+
+bool EngineSceneView::readMember(gui::ObjectRef object, int component, int member, gui::FieldValue& value,
+                                 std::string& failure) {
+    MonoObject* managed = nullptr;
+    const Mono::Member* found = memberOf(object, component, member, managed, failure);
+    if (found == nullptr) return false;
     Mono::MemberValue read;
-    if (!Mono::readMember(managed, members[static_cast<size_t>(member)], read, failure)) return false;
+    if (!Mono::readMember(managed, *found, read, failure)) return false;
     std::memcpy(value.bytes, read.bytes, sizeof(value.bytes));
     value.text = std::move(read.text);
     value.is_null = read.is_null;
@@ -277,22 +274,14 @@ bool EngineSceneView::readMember(gui::ObjectRef object, int component, int membe
 
 bool EngineSceneView::writeMember(gui::ObjectRef object, int component, int member, const gui::FieldValue& value,
                                   std::string& failure) {
-    MonoObject* managed = componentOf(object, component);
-    if (managed == nullptr) {
-        failure = "the component is gone";
-        return false;
-    }
-    const std::vector<Mono::Member>& members =
-        Mono::plainMembersOf(mono_object_get_class(managed), component_class);
-    if (member < 0 || member >= static_cast<int>(members.size())) {
-        failure = "no such member";
-        return false;
-    }
+    MonoObject* managed = nullptr;
+    const Mono::Member* found = memberOf(object, component, member, managed, failure);
+    if (found == nullptr) return false;
     Mono::MemberValue written;
     std::memcpy(written.bytes, value.bytes, sizeof(written.bytes));
     written.text = value.text;
     written.is_null = value.is_null;
-    return Mono::writeMember(managed, members[static_cast<size_t>(member)], written, failure);
+    return Mono::writeMember(managed, *found, written, failure);
 }
 
 std::string EngineSceneView::destroy(gui::ObjectRef object) {

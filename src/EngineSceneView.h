@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/SceneView.h"
+#include "mono/Reflection.h"
 #include "mono/mono.h"
 
 namespace pelko {
@@ -50,6 +51,9 @@ private:
 
     MonoObject* managedObject(gui::ObjectRef object);
     MonoObject* componentOf(gui::ObjectRef object, int component);
+    // The member's description and its component, or null with the reason.
+    const Mono::Member* memberOf(gui::ObjectRef object, int component, int member, MonoObject*& managed,
+                                 std::string& failure);
     // The component names of the live object in `slot`, from the game now.
     const std::string& refreshNames(uint32_t slot, uint64_t id);
     const std::vector<gui::MemberField>& fieldsOf(MonoClass* klass);

@@ -43,17 +43,6 @@ void storeString(MonoString** target, const std::string& text) {
     mono_gc_wbarrier_generic_store(target, reinterpret_cast<MonoObject*>(string));
 }
 
-// A failure's own message: the engine's text without its throw site.
-std::string messageOfCurrentFailure() {
-    try {
-        throw;
-    } catch (const UsefulException_& failure) {
-        return failure.message;
-    } catch (...) {
-        return describeCurrentFailure();
-    }
-}
-
 // --- Pelko.Native: game objects ---------------------------------------------
 
 MonoObject* createGameObject(MonoString** failure) {

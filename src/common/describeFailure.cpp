@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "common/UsefulException.h"
+
 std::string describeCurrentFailure() {
     try {
         throw;
@@ -13,5 +15,15 @@ std::string describeCurrentFailure() {
         return "Catched error message (std::string): " + message;
     } catch (...) {
         return "Catched unknown error";
+    }
+}
+
+std::string messageOfCurrentFailure() {
+    try {
+        throw;
+    } catch (const UsefulException_& failure) {
+        return failure.message;
+    } catch (...) {
+        return describeCurrentFailure();
     }
 }

@@ -6,3 +6,7 @@
 // block. The frame barrier and the program's outermost handler tell the same
 // four kinds apart with the same texts.
 std::string describeCurrentFailure();
+
+// The failure's own message, for a result handed back to game code: the
+// engine's text without its throw site, else the report line above.
+std::string messageOfCurrentFailure();
