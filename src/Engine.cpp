@@ -85,6 +85,15 @@ void Engine::tryDrawFrame(double delta_seconds) {
     static bool draw_error_window = false;
 
     try {
+        // Between two frames: new game code starts afresh, out of "ERROR".
+        if (main_window.reload_requested) {
+            main_window.reload_requested = false;
+            game_reload.requestReload();
+        }
+        if (game_reload.reloadIfAsked()) {
+            draw_error_window = false;
+            frozen_sprites_failed = false;
+        }
         main_window.beginFrame();
         if (draw_error_window) {
             if (!frozen_sprites_failed) {
@@ -95,7 +104,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
             gui::drawErrorWindow(error_message, &draw_error_window);
         } else {
             frozen_sprites_failed = false;
-            if (inspector.beginGameFrame(delta_seconds)) {
+            if (inspector.beginGameFrame(delta_seconds) && !game_reload.stopped()) {
                 main_window.game_input.beginFrame();
                 sprites.makeWaitingTextures();
                 updateGameObjects(delta_seconds);
@@ -105,6 +114,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
             inspector.drawPassDone();
             if (frame_callback) (*frame_callback)(delta_seconds);
         }
+        game_reload.drawBuildErrors();
         main_window.endFrame();
     } catch (...) {
         error_message = withVisibleNul(describeCurrentFailure());
