@@ -16,6 +16,7 @@
 #include "common/pelko_format.h"
 #include "common/time.h"
 #include "mono/Reflection.h"
+#include "resources/assets.h"
 
 namespace pelko {
 
@@ -75,6 +76,12 @@ bool GameReload::reloadIfAsked() {
                 reload_requested = true;
             }
             if (!(stampOf(build_errors_file) == errors_stamp)) readBuildErrors();
+            // A changed image shows from the next frame on. The sprites let
+            // go of the texture before the cache releases it.
+            resources::forEachChangedGameAsset([this](const std::string& name) {
+                engine.sprites.forgetTexture(name);
+                engine.textures.erase(name);
+            });
         }
     }
     if (!reload_requested) return false;
