@@ -99,6 +99,7 @@ void GameReload::reload() {
     endGame();
     engine.unloadGameAssembly();
     engine.loadGameAssembly();
+
     std::string entry;
     if (!startGame(game_project, entry))
         PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, entry.c_str()));
