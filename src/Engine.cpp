@@ -91,6 +91,15 @@ void Engine::tryDrawFrame(double delta_seconds) {
     static bool draw_error_window = false;
 
     try {
+        // Between two frames: new game code starts afresh, out of "ERROR".
+        if (main_window.reload_requested) {
+            main_window.reload_requested = false;
+            game_reload.requestReload();
+        }
+        if (game_reload.reloadIfAsked()) {
+            draw_error_window = false;
+            frozen_sprites_failed = false;
+        }
         main_window.beginFrame();
         if (draw_error_window) {
             if (!frozen_sprites_failed) {
@@ -103,7 +112,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
             frozen_sprites_failed = false;
             // One at a time: closing "ERROR" shows the next.
             threadFailures::raisePending();
-            if (inspector.beginGameFrame(delta_seconds)) {
+            if (inspector.beginGameFrame(delta_seconds) && !game_reload.stopped()) {
                 main_window.game_input.beginFrame();
                 sprites.makeWaitingTextures();
                 updateGameObjects(delta_seconds);
@@ -113,6 +122,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
             inspector.drawPassDone();
             if (frame_callback) (*frame_callback)(delta_seconds);
         }
+        game_reload.drawBuildErrors();
         main_window.endFrame();
     } catch (...) {
         error_message = withVisibleNul(describeCurrentFailure());

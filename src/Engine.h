@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GameReload.h"
 #include "Inspector.h"
 #include "ScriptApi.h"
 #include "Watchdog.h"
@@ -16,6 +17,7 @@
 #include "game/Texts.h"
 #include "gui/MainWindow.h"
 #include "mono/Assembly.h"
+#include "mono/GameDomain.h"
 #include "mono/Runtime.h"
 #include "mono/mono.h"
 #include "resources/CacheStorage.h"
@@ -41,8 +43,18 @@ public:
     void quit();
     void tryDrawFrame(double delta_seconds);
 
-    // Loads the game assembly and binds the managed game object class.
+    // Loads the game assembly into a domain of its own and binds the
+    // managed game object class.
     void init();
+    // The game's domain entered, Pelko.dll of the working directory loaded
+    // into it and bound.
+    void loadGameAssembly();
+    // Every class and method of the game assembly the engine calls, bound:
+    // start-up and reload both bind here.
+    void bindGameAssembly();
+    // Forgets the bindings and unloads the game's domain with its code. The
+    // game objects must be gone.
+    void unloadGameAssembly();
     // A new game object in the lowest free slot, its managed constructor run
     // with its id and slot. Needs init.
     game::GameObject& createGameObject();
@@ -73,10 +85,16 @@ public:
     Mono::CatchingMethod<double, unsigned long long> game_object_update_pass;
     // Compiles the game assembly's methods ahead of their first calls.
     Mono::Method<void()> prepare_game_code;
+    // Unbound for an assembly without them.
+    Mono::Method<void()> game_object_destroy;
+    Mono::Method<MonoString*(MonoObject*)> hot_reload_save_state;
+    Mono::Method<void(MonoObject*, MonoString*)> hot_reload_restore_state;
     gui::MainWindow main_window;
     std::shared_ptr<std::function<void(double)>> frame_callback;
     // Starts the managed runtime while the Engine is being built.
     Mono::RuntimeJIT runtime{"PelkoDomain"};
+    // The game's code runs in a domain of its own, unloaded by a reload.
+    Mono::GameDomain game_domain;
     std::shared_ptr<Mono::Assembly> engine_assembly;
     // Textures by resource name; emptied before the window's renderer goes.
     resources::CacheStorage<resources::Texture> textures;
@@ -107,6 +125,8 @@ public:
     ScriptApi script_api{*this};
     // The "Scene" and "Stats" windows, picking, pause and step.
     Inspector inspector{*this};
+    // New game code while the game runs, F5 or a new build.
+    GameReload game_reload{*this};
 };
 
 }  // namespace pelko

@@ -5,6 +5,7 @@
 #include "common/UsefulException.h"
 #include "common/log.h"
 #include "common/pelko_format.h"
+#include "mono/Reflection.h"
 
 namespace pelko {
 
@@ -48,7 +49,17 @@ void bindUpdatePass(Engine& engine) {
 }  // namespace
 
 void Engine::init() {
+    loadGameAssembly();
+    logLine("initialized game engine");
+}
+
+void Engine::loadGameAssembly() {
+    game_domain.enter("PelkoGame");
     engine_assembly = runtime.loadAssembly("Pelko.dll");
+    bindGameAssembly();
+}
+
+void Engine::bindGameAssembly() {
     game_object_class = engine_assembly->getClass("Pelko", "GameObject");
     game_object_ctor = {game_object_class, ".ctor"};
     game_object_invoke_update = {game_object_class, "InvokeUpdate"};
@@ -60,7 +71,33 @@ void Engine::init() {
         prepare_game_code = {game_code, "Prepare"};
         prepare_game_code(nullptr);
     }
-    logLine("initialized game engine");
+    // What a reload calls; an assembly without them still runs, and its
+    // reload carries no state over.
+    if (mono_class_get_method_from_name(game_object_class, "Destroy", 0) != nullptr)
+        game_object_destroy = {game_object_class, "Destroy"};
+    if (MonoClass* hot_reload = mono_class_from_name(engine_assembly->image, "Pelko", "HotReload")) {
+        hot_reload_save_state = {hot_reload, "SaveState"};
+        hot_reload_restore_state = {hot_reload, "RestoreState"};
+    }
+}
+
+void Engine::unloadGameAssembly() {
+    if (game_object_pool.begin() != game_object_pool.end())
+        PELKO_THROW(UsefulException_, "can't unload the game's code while it has game objects");
+    // Whatever knows the old classes forgets them before they go.
+    inspector.forgetGame();
+    Mono::forgetPlainMembers();
+    game_object_class = nullptr;
+    game_object_ctor = {};
+    game_object_invoke_update = {};
+    game_object_try_create_component = {};
+    game_object_update_pass = {};
+    prepare_game_code = {};
+    game_object_destroy = {};
+    hot_reload_save_state = {};
+    hot_reload_restore_state = {};
+    engine_assembly.reset();
+    game_domain.unload();
 }
 
 game::GameObject& Engine::createGameObject() {
@@ -68,7 +105,7 @@ game::GameObject& Engine::createGameObject() {
     // crash trying.
     if (game_object_class == nullptr) PELKO_THROW(UsefulException_, "can't create GameObject before init");
 
-    game::GameObject fresh(mono_object_new(runtime.domain, game_object_class));
+    game::GameObject fresh(mono_object_new(game_domain.get(), game_object_class));
     // A full pool throws here, and `fresh`, still holding the handle, frees it.
     const uint32_t index = game_object_pool.emplace(std::move(fresh));
     const uint64_t id = next_object_id++;
@@ -81,7 +118,7 @@ game::GameObject& Engine::createGameObject() {
 bool Engine::tryCreateComponent(game::GameObject& object, const std::string& class_name) {
     const Watchdog::Watch watch(watchdog);
     MonoString* name =
-        mono_string_new_len(runtime.domain, class_name.data(), static_cast<uint32_t>(class_name.size()));
+        mono_string_new_len(mono_domain_get(), class_name.data(), static_cast<uint32_t>(class_name.size()));
     return static_cast<bool>(game_object_try_create_component(object.getManagedObject(), name));
 }
 

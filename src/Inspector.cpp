@@ -108,4 +108,6 @@ void Inspector::outlineSelection() {
     if (SDL_RenderDrawLinesF(renderer, points, 5) != 0) PELKO_THROW(gui::SDLException_);
 }
 
+void Inspector::forgetGame() { view.reset(); }
+
 }  // namespace pelko

@@ -31,6 +31,10 @@ public:
     // Outlines the selected object's sprite over the sprites.
     void drawPassDone();
 
+    // Drops what it took from the game's code, which is about to be
+    // unloaded; taken anew when next needed.
+    void forgetGame();
+
     gui::SceneWindowState& sceneState() { return scene_state; }
     const gui::FrameStats& frameStats() const { return stats; }
 

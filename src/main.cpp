@@ -26,12 +26,12 @@ int main() {
         if (game) pelko::resources::useGameAssets(game->assets());
         pelko::Engine engine;
         engine.init();
-        const std::string component_name =
-            game ? pelko::findGameEntry(*engine.engine_assembly) : "Pelko.ExampleComponent";
-        pelko::game::GameObject& example_object = engine.createGameObject();
-        if (!engine.tryCreateComponent(example_object, component_name))
+        std::string component_name;
+        if (!engine.game_reload.startGame(game.has_value(), component_name))
             PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, component_name.c_str()));
         logLine("created ExampleObject");
+        // A game project's new builds replace its code while it runs.
+        if (game) engine.game_reload.watchRunDirectory();
         if (game) {
             // A game shows its own scene alone.
             engine.main_window.useGameScreen();

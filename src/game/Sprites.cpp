@@ -65,6 +65,16 @@ void Sprites::useRenderer(SDL_Renderer* new_renderer) {
     order_stale = true;
 }
 
+void Sprites::forgetTexture(const std::string& name) {
+    forEachSlot([this, &name](uint32_t slot) {
+        Sprite& sprite = sprites[slot];
+        if (sprite.image == nullptr || sprite.image->name != name) return;
+        sprite.texture = nullptr;
+        textures_waiting = true;
+        order_stale = true;
+    });
+}
+
 void Sprites::add(uint32_t slot) {
     if (slot >= capacity)
         PELKO_THROW(UsefulException_,

@@ -79,6 +79,10 @@ public:
     // changes nothing.
     void setTexture(uint32_t slot, const std::string& name);
     void clearTexture(uint32_t slot);
+    // The sprites showing the image asset `name` let go of its texture and
+    // wait for a new one, made in the next frame: the asset has changed and
+    // its cached texture is about to go.
+    void forgetTexture(const std::string& name);
     void setSize(uint32_t slot, Vector2 size);
     void setVisible(uint32_t slot, bool visible);
     void setColor(uint32_t slot, SDL_Color color);

@@ -56,6 +56,9 @@ public:
     // Options" and the library windows it opens) is drawn. "ERROR" is drawn
     // whatever this says.
     bool show_debug_ui = true;
+    // F5 asks for the game's code to be loaded anew; the engine takes it
+    // up before the next frame.
+    bool reload_requested = false;
     bool game_screen = false;
 
 private:

@@ -189,8 +189,19 @@ size_t sizeOf(MemberType type) {
     }
 }
 
-const std::vector<Member>& plainMembersOf(MonoClass* klass, MonoClass* stop_at) {
+namespace {
+
+std::map<std::pair<MonoClass*, MonoClass*>, std::vector<Member>>& knownMembers() {
     static std::map<std::pair<MonoClass*, MonoClass*>, std::vector<Member>> known;
+    return known;
+}
+
+}  // namespace
+
+void forgetPlainMembers() { knownMembers().clear(); }
+
+const std::vector<Member>& plainMembersOf(MonoClass* klass, MonoClass* stop_at) {
+    auto& known = knownMembers();
     const auto found = known.find({klass, stop_at});
     if (found != known.end()) return found->second;
 

@@ -70,6 +70,10 @@ struct MemberValue {
 // runtime.
 const std::vector<Member>& plainMembersOf(MonoClass* klass, MonoClass* stop_at);
 
+// Drops what plainMembersOf worked out: its classes are about to be
+// unloaded with the domain that loaded them.
+void forgetPlainMembers();
+
 // Reads `member` of `object` into `value`. False with the reason in
 // `failure` when the getter threw.
 bool readMember(MonoObject* object, const Member& member, MemberValue& value, std::string& failure);

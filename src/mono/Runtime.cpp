@@ -68,7 +68,7 @@ RuntimeJIT::RuntimeJIT(const std::string& domain_name) {
 RuntimeJIT::~RuntimeJIT() = default;
 
 std::shared_ptr<Assembly> RuntimeJIT::loadAssembly(const std::string& name) {
-    MonoAssembly* assembly = mono_domain_assembly_open(domain, name.c_str());
+    MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), name.c_str());
     if (assembly == nullptr)
         PELKO_THROW(UsefulException_, _pelko_format("can't load assembly '%s'", 1, name.c_str()));
     return std::make_shared<Assembly>(assembly);

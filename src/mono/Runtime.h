@@ -20,10 +20,12 @@ public:
     RuntimeJIT(const RuntimeJIT&) = delete;
     RuntimeJIT& operator=(const RuntimeJIT&) = delete;
 
-    // Opens the assembly again on every call; the result shares nothing with
+    // Opens the assembly in the current domain (the root, or the game's
+    // domain once it is entered) again on every call; the result shares nothing with
     // earlier results for the same name.
     std::shared_ptr<Assembly> loadAssembly(const std::string& name);
 
+    // The root domain.
     MonoDomain* domain = nullptr;
 };
 

@@ -186,6 +186,8 @@ public:
             instance_thunk = reinterpret_cast<InstanceThunk>(thunk);
     }
 
+    bool isBound() const { return method_ptr != nullptr; }
+
     // `target` is the object whose method runs; a static method ignores it.
     R operator()(MonoObject* target, Args... args) const
         requires(!std::is_void_v<R>)

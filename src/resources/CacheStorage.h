@@ -30,6 +30,10 @@ public:
         return storage.emplace(name, std::move(created)).first->second;
     }
 
+    // Releases the entry of that name, if there is one; the next
+    // getOrCreate builds it anew.
+    void erase(const std::string& name) { storage.erase(name); }
+
     // Releases every entry. Textures must go before their renderer does.
     void clear() { storage.clear(); }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
 #include <string_view>
 #include <system_error>
 
@@ -32,6 +33,32 @@ GameAssets& gameAssets() {
 std::map<std::string, Resource>& diskAssets() {
     static auto* assets = new std::map<std::string, Resource>();
     return *assets;
+}
+
+// What a disk asset's file was when it was last found: a change of any of
+// these is a new version of the asset.
+struct FileStamp {
+    fs::path path;
+    bool exists = false;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modified_ns = 0;
+};
+
+FileStamp stampOf(fs::path path) {
+    FileStamp stamp{std::move(path)};
+    struct stat status {};
+    if (stat(stamp.path.c_str(), &status) != 0) return stamp;
+    stamp.exists = true;
+    stamp.inode = status.st_ino;
+    stamp.size = status.st_size;
+    stamp.modified_ns = static_cast<int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+    return stamp;
+}
+
+std::map<std::string, FileStamp>& diskStamps() {
+    static auto* stamps = new std::map<std::string, FileStamp>();
+    return *stamps;
 }
 
 [[noreturn]] void refuse(const std::string& name, const char* why) {
@@ -108,6 +135,7 @@ void useGameAssets(const fs::path& folder) {
     assets.resolved = folder.empty() ? fs::path() : fs::weakly_canonical(folder, error);
     if (error) assets.resolved = fs::absolute(folder);
     diskAssets().clear();
+    diskStamps().clear();
 }
 
 const Resource& findAsset(const std::string& name) {
@@ -126,6 +154,7 @@ const Resource& findAsset(const std::string& name) {
         if (!stream->is_open()) PELKO_THROW(UsefulException_, _pelko_format("can't open asset '%s'", 1, name.c_str()));
         return stream;
     };
+    diskStamps().insert_or_assign(name, stampOf(*file));
     // Looked up again each time: the file may have changed since.
     auto& assets = diskAssets();
     if (const auto found = assets.find(name); found != assets.end()) {
@@ -134,6 +163,23 @@ const Resource& findAsset(const std::string& name) {
         return found->second;
     }
     return assets.emplace(name, Resource(name, size, std::move(factory))).first->second;
+}
+
+void forEachChangedGameAsset(const std::function<void(const std::string&)>& changed) {
+    for (auto& [name, stamp] : diskStamps()) {
+        struct stat status {};
+        const bool exists = stat(stamp.path.c_str(), &status) == 0;
+        const int64_t modified_ns =
+            exists ? static_cast<int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec : 0;
+        if (exists == stamp.exists && (!exists || (status.st_ino == stamp.inode && status.st_size == stamp.size &&
+                                                   modified_ns == stamp.modified_ns)))
+            continue;
+        stamp.exists = exists;
+        stamp.inode = exists ? status.st_ino : 0;
+        stamp.size = exists ? status.st_size : 0;
+        stamp.modified_ns = modified_ns;
+        changed(name);
+    }
 }
 
 }  // namespace pelko::resources

@@ -5,6 +5,7 @@
 // asset (images, fonts, sounds) is looked up here.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "resources/resources.h"
@@ -24,5 +25,11 @@ void useGameAssets(const std::filesystem::path& folder);
 // name; a name found in neither throws "can't find resource '...'". The
 // reference stays valid until the process exits.
 const Resource& findAsset(const std::string& name);
+
+// Calls `changed` with the name of every asset found in the game's folder
+// whose file has changed (or gone) since it was last found, and from then
+// on counts it as found as it is now. A stat per such asset; nothing
+// without a game folder.
+void forEachChangedGameAsset(const std::function<void(const std::string&)>& changed);
 
 }  // namespace pelko::resources

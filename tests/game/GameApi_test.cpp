@@ -27,7 +27,7 @@ const Mono::Method<Signature>& api(const char* name) {
     return bound.back().second;
 }
 
-MonoString* managed(const std::string& text) { return newString(engine().runtime.domain, text); }
+MonoString* managed(const std::string& text) { return newString(mono_domain_get(), text); }
 
 // Outcomes read "ok", or the exception's full type name, ": " and message.
 std::string destroy(MonoObject* object) { return toUtf8(api<MonoString*(MonoObject*)>("Destroy")(nullptr, object)); }

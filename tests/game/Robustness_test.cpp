@@ -39,7 +39,7 @@ Mono::Method<Signature> probe(const char* name) {
     return {pelko::test::fixtures().getClass("PelkoRobustnessTests", "Probe"), name};
 }
 
-MonoString* managed(const std::string& text) { return pelko::test::newString(engine().runtime.domain, text); }
+MonoString* managed(const std::string& text) { return pelko::test::newString(mono_domain_get(), text); }
 // The whole text, NUL characters included.
 std::string text(MonoString* managed_text) { return Mono::toUtf8(managed_text); }
 std::string takeLog() { return text(probe<MonoString*()>("TakeLog")(nullptr)); }

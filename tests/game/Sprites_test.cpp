@@ -388,7 +388,7 @@ protected:
         return {pelko::test::fixtures().getClass("PelkoSpriteTests", "Probe"), name};
     }
     static MonoString* managed(const std::string& text) {
-        return pelko::test::newString(engine().runtime.domain, text);
+        return pelko::test::newString(mono_domain_get(), text);
     }
     static std::string text(MonoString* managed_text) { return pelko::test::toUtf8(managed_text); }
 

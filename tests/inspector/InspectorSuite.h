@@ -68,7 +68,7 @@ protected:
         static const Mono::Method<MonoObject*(MonoString*, float, float, float, int, MonoString*)> make_object{
             sceneClass(), "Make"};
         static const Mono::Method<unsigned int(MonoObject*)> slot_of{sceneClass(), "SlotOf"};
-        MonoDomain* domain = theEngine().runtime.domain;
+        MonoDomain* domain = mono_domain_get();
         MonoObject* object = make_object(nullptr, mono_string_new(domain, texture.c_str()), x, y, size, z_order,
                                          mono_string_new(domain, component.c_str()));
         const uint32_t slot = slot_of(nullptr, object);

@@ -1,7 +1,10 @@
 #include "Footprint.h"
 
 #include <malloc.h>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
 #include <mono/metadata/mono-gc.h>
+#include <mono/metadata/object.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,9 +43,14 @@ int64_t residentBytes() {
 
 Footprint measureFootprint() {
     // Twice: objects whose finalizers ran in the first pass go in the second.
+    // The finalizer thread runs them: the runtime allows no second thread
+    // to run finalizers beside it. Invoked afresh each time, in whatever
+    // domain is current, since a game domain's code goes with it.
+    MonoMethod* const wait_for_finalizers = mono_class_get_method_from_name(
+        mono_class_from_name(mono_get_corlib(), "System", "GC"), "WaitForPendingFinalizers", 0);
     for (int pass = 0; pass < 2; ++pass) {
         mono_gc_collect(mono_gc_max_generation());
-        mono_gc_invoke_finalizers();
+        mono_runtime_invoke(wait_for_finalizers, nullptr, nullptr, nullptr);
     }
     Footprint footprint;
     footprint.managed_heap = mono_gc_get_used_size();

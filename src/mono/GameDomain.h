@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include <mono/metadata/appdomain.h>
+
+namespace Mono {
+
+// The application domain the game's code runs in, a child of the runtime's
+// root domain. Everything the game assembly loads lives in it, and unloading
+// it takes all of that away at once, which is how new game code replaces
+// the old. The one place where the current domain changes.
+class GameDomain {
+public:
+    GameDomain() = default;
+    GameDomain(const GameDomain&) = delete;
+    GameDomain& operator=(const GameDomain&) = delete;
+
+    // A new child domain of the root, made current. Throws when one is
+    // entered already or the runtime refuses.
+    void enter(const std::string& name);
+    // Makes the root current again and unloads the child with all it
+    // loaded; nothing when none is entered. Throws with the runtime's
+    // account when the unload failed (the root is current all the same).
+    void unload();
+
+    // Null while none is entered.
+    MonoDomain* get() const { return domain; }
+
+private:
+    MonoDomain* domain = nullptr;
+};
+
+}  // namespace Mono

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+#include <mono/metadata/object.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "Engine.h"
+#include "mono/mono.h"
+#include "mono/toUtf8.h"
+#include "resources/resources.h"
+#include "support/GcHandleCounter.h"
+
+namespace pelko::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The test's own run directory: the runtime of the build's and a Pelko.dll
+// that the tests swap as a build would, by rename.
+fs::path build_run_dir;
+fs::path run_dir;
+std::unique_ptr<Engine> the_engine;
+
+Engine& engine() { return *the_engine; }
+
+void installGame(const std::string& variant) {
+    const fs::path built = build_run_dir / variant / "Pelko.dll";
+    fs::copy_file(built, run_dir / ".Pelko.dll.new", fs::copy_options::overwrite_existing);
+    fs::rename(run_dir / ".Pelko.dll.new", run_dir / "Pelko.dll");
+}
+
+void frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        bool running = true;
+        engine().main_window.pollEvents(&running);
+        engine().tryDrawFrame(1.0 / 60.0);
+    }
+}
+
+// The component at `index` of the game object made `nth` since the game
+// started, oldest first.
+MonoObject* component(int nth, int index) {
+    std::vector<std::pair<uint64_t, uint32_t>> live;
+    for (auto at = engine().game_object_pool.begin(); at != engine().game_object_pool.end(); ++at)
+        live.emplace_back(at->id, at.getIndex());
+    std::sort(live.begin(), live.end());
+    if (static_cast<size_t>(nth) >= live.size()) return nullptr;
+    const Mono::Method<MonoObject*(MonoObject*, int)> component_at(
+        engine().engine_assembly->getClass("Pelko", "Inspection"), "ComponentAt");
+    return component_at(nullptr, engine().game_object_pool.get(live[nth].second).getManagedObject(), index);
+}
+
+template <typename T>
+T field(MonoObject* object, const char* name) {
+    MonoClassField* found = mono_class_get_field_from_name(mono_object_get_class(object), name);
+    EXPECT_NE(found, nullptr) << name;
+    T value{};
+    if (found != nullptr) mono_field_get_value(object, found, &value);
+    return value;
+}
+
+struct Vector2 {
+    float x, y;
+};
+
+std::string lastStdout;
+
+class Reload : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        build_run_dir = fs::current_path();
+        char name[] = "/tmp/pelko-reload-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        run_dir = name;
+        fs::create_directory_symlink(build_run_dir / "mono-libs", run_dir / "mono-libs");
+        installGame("reload/v1");
+        fs::current_path(run_dir);
+        resources::init();
+        the_engine = std::make_unique<Engine>();
+        installGcHandleCounter();
+        engine().init();
+        std::string entry;
+        ASSERT_TRUE(engine().game_reload.startGame(true, entry));
+        EXPECT_EQ(entry, "ReloadGame.Entry");
+        engine().openMainWindow("pelko");
+    }
+
+    static void TearDownTestSuite() {
+        the_engine->closeMainWindow();
+        fs::current_path(build_run_dir);
+        fs::remove_all(run_dir);
+    }
+};
+
+TEST_F(Reload, NewCodeRunsWithThePlainPublicFieldsOfTheOld) {
+    frames(3);
+    MonoObject* entry = component(0, 0);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(field<int>(entry, "Counter"), 3);
+    const SDL_Texture* turtle =
+        engine().textures.getOrCreate("tutel.png", engine().main_window.sdl_renderer).texture.get();
+    const uint64_t next_id = engine().next_object_id;
+
+    installGame("reload/v2");
+    ::testing::internal::CaptureStdout();
+    engine().game_reload.reload();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    // Every game object's components ended, then the new game started.
+    EXPECT_NE(out.find("version 1 entry destroyed at 3\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("version 1 follower destroyed\nversion 1 follower destroyed\n") <
+                  out.find("version 2 attached"),
+              true)
+        << out;
+    EXPECT_NE(out.find("reloaded game in "), std::string::npos) << out;
+
+    // The entry is on a new first game object, and ids go on.
+    ASSERT_EQ(engine().game_object_pool.begin().getIndex(), 0u);
+    EXPECT_EQ(engine().game_object_pool.begin()->id, next_id);
+    EXPECT_EQ(engine().next_object_id, next_id + 2);
+
+    entry = component(0, 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(field<int>(entry, "Counter"), 3);
+    EXPECT_EQ(field<int>(entry, "Label"), 7) << "a field of another type keeps its initial value";
+    EXPECT_EQ(Mono::toUtf8(field<MonoString*>(entry, "Text")), "tab\there\nand a new line, \\ and \u00fc");
+    EXPECT_EQ(field<MonoString*>(entry, "Missing"), nullptr);
+    EXPECT_EQ(field<double>(entry, "Ratio"), 0.1 + 0.2);
+    const Vector2 place = field<Vector2>(entry, "Place");
+    EXPECT_EQ(place.x, 3.25f);
+    EXPECT_EQ(place.y, -0.001f);
+    EXPECT_EQ(field<int>(entry, "Mood"), 2);
+    EXPECT_EQ(field<Mono::Bool>(entry, "Flag").value & 0xff, 1);
+    EXPECT_EQ(field<long long>(entry, "Big"), INT64_MIN);
+    EXPECT_EQ(field<int>(entry, "Fixed"), 2) << "a read-only field is the new code's";
+    EXPECT_EQ(field<float>(entry, "Fresh"), 4.5f) << "a new field keeps its initial value";
+    // A reference starts afresh: the new code's list.
+    MonoObject* items = field<MonoObject*>(entry, "Items");
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(field<int>(items, "_size"), 1);
+
+    // Components match by type and order among their kind.
+    ASSERT_NE(component(1, 1), nullptr);
+    EXPECT_EQ(field<int>(component(1, 0), "Steps"), 3);
+    EXPECT_EQ(field<int>(component(1, 1), "Steps"), 103);
+
+    frames(1);
+    EXPECT_EQ(field<int>(component(0, 0), "Counter"), 1003) << "the new code updates";
+    EXPECT_EQ(engine().textures.getOrCreate("tutel.png", engine().main_window.sdl_renderer).texture.get(), turtle)
+        << "the cached texture of an unchanged asset stays";
+}
+
+TEST_F(Reload, AFailedReloadShowsInErrorAndStopsTheGameUntilAGoodBuild) {
+    frames(1);
+    const int counter = field<int>(component(0, 0), "Counter");
+
+    const struct {
+        const char* variant;
+        const char* failure;
+    } failing[] = {
+        {"reload/brokenentry", "the entry broke on purpose"},
+        {"e2e/update_returns_int", "can't get method 'InvokeUpdate' from class 'GameObject'"},
+    };
+    for (const auto& build : failing) {
+        SCOPED_TRACE(build.variant);
+        installGame(build.variant);
+        engine().main_window.reload_requested = true;
+        ::testing::internal::CaptureStderr();
+        frames(3);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(build.failure), std::string::npos) << err;
+        EXPECT_TRUE(engine().game_reload.stopped());
+    }
+
+    installGame("reload/v2");
+    engine().main_window.reload_requested = true;
+    frames(1);
+    EXPECT_FALSE(engine().game_reload.stopped());
+    // The state saved before the failures goes on, and the frame of the
+    // reload updates the new game once.
+    EXPECT_EQ(field<int>(component(0, 0), "Counter"), counter + 1000);
+    frames(1);
+    EXPECT_EQ(field<int>(component(0, 0), "Counter"), counter + 2000);
+}
+
+TEST_F(Reload, ANewBuildInTheRunDirectoryReloadsAndBuildErrorsShowUntilOneSucceeds) {
+    engine().game_reload.watchRunDirectory();
+    const auto afterACheck = [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        frames(1);
+    };
+    {
+        std::ofstream errors(run_dir / "build-errors.txt");
+        errors << "Game.cs(3,1): error CS1525: Unexpected symbol `}'\n";
+    }
+    afterACheck();
+    EXPECT_EQ(engine().game_reload.buildErrors(), "Game.cs(3,1): error CS1525: Unexpected symbol `}'\n");
+
+    ::testing::internal::CaptureStdout();
+    installGame("reload/v1");
+    afterACheck();
+    fs::remove(run_dir / "build-errors.txt");
+    afterACheck();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("version 1 attached"), std::string::npos) << out;
+    EXPECT_EQ(engine().game_reload.buildErrors(), "");
+    // A look at an unchanged directory reloads nothing.
+    ::testing::internal::CaptureStdout();
+    afterACheck();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout().find("reloaded"), std::string::npos);
+}
+
+TEST_F(Reload, ReloadsLeaveNoGcHandlesOrGameObjectsBehind) {
+    installGame("reload/v2");
+    engine().game_reload.reload();
+    frames(2);
+    const int64_t handles = liveGcHandles();
+    size_t objects = 0;
+    for (auto at = engine().game_object_pool.begin(); at != engine().game_object_pool.end(); ++at) ++objects;
+    for (int i = 0; i < 20; ++i) {
+        installGame(i % 2 == 0 ? "reload/v1" : "reload/v2");
+        ::testing::internal::CaptureStdout();
+        engine().game_reload.reload();
+        frames(2);
+        ::testing::internal::GetCapturedStdout();
+    }
+    size_t after = 0;
+    for (auto at = engine().game_object_pool.begin(); at != engine().game_object_pool.end(); ++at) ++after;
+    EXPECT_EQ(after, objects);
+    EXPECT_EQ(liveGcHandles(), handles);
+}
+
+}  // namespace
+}  // namespace pelko::test

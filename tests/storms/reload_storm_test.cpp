@@ -1,0 +1,103 @@
+// The reload storm: a game of a thousand game objects with sprites reloaded
+// two hundred times in a row in pelko's real window, with the real runtime.
+// Every reload unloads the game's domain and loads it anew; what the
+// process holds must be what it held before, within the storms' slack.
+#include <gtest/gtest.h>
+#include <mono/metadata/object.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Engine.h"
+#include "Footprint.h"
+#include "resources/resources.h"
+#include "support/GcHandleCounter.h"
+
+namespace pelko::storms {
+namespace {
+
+namespace fs = std::filesystem;
+
+// As the other storms allow, for buffers that settle at their high-water
+// mark; a reload that leaked a domain's worth would show far above these.
+constexpr int64_t native_heap_slack = 256 * 1024;
+// The runtime keeps a few kilobytes of native memory for every domain it
+// has unloaded, most of it for the unmanaged thunks of the bound methods
+// (measured: 4.8 kB a reload, whatever the game's size); a reload that kept
+// the game's objects, textures or code would keep far more.
+constexpr int64_t native_heap_per_reload = 8 * 1024;
+constexpr int64_t managed_heap_slack = 512 * 1024;
+constexpr int64_t gc_handle_slack = 0;
+constexpr int64_t resident_slack = 16 * 1024 * 1024;
+
+void frames(Engine& engine, int count) {
+    for (int i = 0; i < count; ++i) {
+        bool running = true;
+        engine.main_window.pollEvents(&running);
+        engine.tryDrawFrame(1.0 / 60.0);
+    }
+}
+
+size_t liveObjects(Engine& engine) {
+    size_t count = 0;
+    for (auto at = engine.game_object_pool.begin(); at != engine.game_object_pool.end(); ++at) ++count;
+    return count;
+}
+
+TEST(ReloadStorm, TwoHundredReloadsOfAThousandGameObjectsLeaveTheFootprintFlat) {
+    const fs::path build_run_dir = fs::current_path();
+    char name[] = "/tmp/pelko-reload-storm-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const fs::path run_dir = name;
+    fs::create_directory_symlink(build_run_dir / "mono-libs", run_dir / "mono-libs");
+    fs::copy_file(build_run_dir / "reload_storm" / "Pelko.dll", run_dir / "Pelko.dll");
+    fs::current_path(run_dir);
+
+    resources::init();
+    auto engine = std::make_unique<Engine>();
+    test::installGcHandleCounter();
+    engine->init();
+    std::string entry;
+    ASSERT_TRUE(engine->game_reload.startGame(true, entry));
+    engine->openMainWindow("pelko");
+    SDL_RenderSetVSync(engine->main_window.sdl_renderer, 0);
+    engine->main_window.fps_max = 0;
+    frames(*engine, 3);
+    ASSERT_EQ(liveObjects(*engine), 1000u);
+
+    // The first reloads fill what settles at its high-water mark.
+    const auto reload = [&] {
+        engine->main_window.reload_requested = true;
+        frames(*engine, 2);
+    };
+    ::testing::internal::CaptureStdout();
+    for (int i = 0; i < 5; ++i) reload();
+    const Footprint before = measureFootprint();
+    constexpr int reloads = 200;
+    for (int i = 0; i < reloads; ++i) reload();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const Footprint after = measureFootprint();
+
+    size_t lines = 0;
+    for (size_t at = out.find("reloaded game in "); at != std::string::npos; at = out.find("reloaded game in ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, static_cast<size_t>(reloads + 5));
+    EXPECT_FALSE(engine->game_reload.stopped());
+    EXPECT_EQ(liveObjects(*engine), 1000u);
+    EXPECT_EQ(engine->sprites.count(), 999u);
+    EXPECT_EQ(engine->textures.size(), 1u) << "the turtle's texture is made once";
+
+    std::printf("before: %s\nafter %d reloads: %s\n", before.describe().c_str(), reloads, after.describe().c_str());
+    EXPECT_LE(after.native_heap - before.native_heap, native_heap_slack + reloads * native_heap_per_reload);
+    EXPECT_LE(after.managed_heap - before.managed_heap, managed_heap_slack);
+    EXPECT_LE(after.gc_handles - before.gc_handles, gc_handle_slack);
+    if (residentSetIsMeaningful()) EXPECT_LE(after.resident - before.resident, resident_slack);
+
+    engine->closeMainWindow();
+    fs::current_path(build_run_dir);
+    fs::remove_all(run_dir);
+}
+
+}  // namespace
+}  // namespace pelko::storms
