@@ -36,7 +36,7 @@ Mono::Method<Signature> probe(const char* name) {
     return {pelko::test::fixtures().getClass("PelkoAudioTests", "Probe"), name};
 }
 
-MonoString* managed(const std::string& text) { return pelko::test::newString(engine().runtime.domain, text); }
+MonoString* managed(const std::string& text) { return pelko::test::newString(mono_domain_get(), text); }
 std::string str(MonoString* text) { return pelko::test::toUtf8(text); }
 
 std::string play(const char* name, float volume) {

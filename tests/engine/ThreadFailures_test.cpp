@@ -19,14 +19,14 @@ const test::RegisterEngineSetup setup({.fixtures = "ThreadFailureFixtures.dll", 
 MonoClass* failures() { return test::fixtures().getClass("PelkoThreadFailures", "Failures"); }
 
 void fail(const std::string& kind) {
-    MonoString* name = mono_string_new(test::engine().runtime.domain, kind.c_str());
+    MonoString* name = mono_string_new(mono_domain_get(), kind.c_str());
     Mono::Method<void(MonoString*)>(failures(), "Fail")(nullptr, name);
 }
 
 long long healthyUpdates() {
     MonoClass* healthy = test::fixtures().getClass("PelkoThreadFailures", "Healthy");
     long long updates = 0;
-    mono_field_static_get_value(mono_class_vtable(test::engine().runtime.domain, healthy),
+    mono_field_static_get_value(mono_class_vtable(mono_domain_get(), healthy),
                                 mono_class_get_field_from_name(healthy, "Updates"), &updates);
     return updates;
 }

@@ -28,7 +28,7 @@ long long healthyUpdates() {
     MonoClass* healthy = test::fixtures().getClass("PelkoWatchdog", "Healthy");
     MonoClassField* field = mono_class_get_field_from_name(healthy, "Updates");
     long long updates = 0;
-    mono_field_static_get_value(mono_class_vtable(test::engine().runtime.domain, healthy), field, &updates);
+    mono_field_static_get_value(mono_class_vtable(mono_domain_get(), healthy), field, &updates);
     return updates;
 }
 

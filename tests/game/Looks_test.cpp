@@ -371,7 +371,7 @@ protected:
         return {pelko::test::fixtures().getClass("PelkoLookTests", "Probe"), name};
     }
     static MonoString* managed(const std::string& string) {
-        return pelko::test::newString(engine().runtime.domain, string);
+        return pelko::test::newString(mono_domain_get(), string);
     }
     static std::string str(MonoString* string) { return pelko::test::toUtf8(string); }
 };
