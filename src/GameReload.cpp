@@ -76,11 +76,15 @@ bool GameReload::reloadIfAsked() {
                 reload_requested = true;
             }
             if (!(stampOf(build_errors_file) == errors_stamp)) readBuildErrors();
-            // A changed image shows from the next frame on. The sprites let
-            // go of the texture before the cache releases it.
+            // A changed image, font or sound is the new one from the next
+            // frame on. The sprites let go of a texture before the cache
+            // releases it; texts in a changed font render again.
             resources::forEachChangedGameAsset([this](const std::string& name) {
                 engine.sprites.forgetTexture(name);
                 engine.textures.erase(name);
+                engine.fonts.forget(name);
+                engine.texts.fontChanged(name);
+                engine.audio.forget(name);
             });
         }
     }

@@ -84,6 +84,19 @@ Mix_Chunk* Audio::chunkOf(const std::string& name) {
 
 void Audio::preload(const std::string& name) { chunkOf(name); }
 
+void Audio::forget(const std::string& name) {
+    if (const auto found = chunks.find(name); found != chunks.end()) {
+        // SDL_mixer halts every channel that plays the chunk first.
+        Mix_FreeChunk(found->second);
+        chunks.erase(found);
+    }
+    if (const auto found = music.find(name); found != music.end()) {
+        // Freeing the music that plays halts it.
+        Mix_FreeMusic(found->second.music);
+        music.erase(found);
+    }
+}
+
 void Audio::play(const std::string& name, float volume) {
     requireVolume(volume);
     Mix_Chunk* chunk = chunkOf(name);

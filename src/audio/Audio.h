@@ -31,6 +31,9 @@ public:
     float getVolume() const { return master_volume; }
     // Decodes the sound now rather than when it is first played.
     void preload(const std::string& name);
+    // Lets the decoded sound or music `name` go, stopping it where it
+    // plays: the next use decodes the asset again.
+    void forget(const std::string& name);
 
     // Stops everything and lets the device go, with what was decoded for it;
     // the next sound opens it again. Before SDL itself goes.

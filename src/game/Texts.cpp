@@ -121,6 +121,14 @@ bool Texts::render(SDL_Renderer* renderer) {
     return std::exchange(layout_changed, false);
 }
 
+void Texts::fontChanged(const std::string& name) {
+    for (uint32_t word = 0; word < (capacity + 63) / 64; ++word)
+        for (uint64_t bits = used_flags[word]; bits != 0; bits &= bits - 1) {
+            const uint32_t slot = word * 64 + static_cast<uint32_t>(std::countr_zero(bits));
+            if (texts[slot]->font == name) changed(slot);
+        }
+}
+
 void Texts::dropTextures() {
     for (uint32_t word = 0; word < (capacity + 63) / 64; ++word)
         for (uint64_t bits = used_flags[word]; bits != 0; bits &= bits - 1) {

@@ -70,6 +70,8 @@ public:
     // The textures go (with the renderer); each text renders again on the
     // next one.
     void dropTextures();
+    // Every text in the font `name` renders again, in the font as it is now.
+    void fontChanged(const std::string& name);
 
     // The bits of the slots 64 * word to 64 * word + 63 that hold a text.
     uint64_t usedWord(uint32_t word) const { return used_flags[word]; }

@@ -36,6 +36,18 @@ const std::vector<unsigned char>& FontFaces::bytesOf(const std::string& name) {
 
 void FontFaces::preload(const std::string& name) { bytesOf(name); }
 
+void FontFaces::forget(const std::string& name) {
+    for (auto face = faces.begin(); face != faces.end();) {
+        if (face->first.first != name) {
+            ++face;
+            continue;
+        }
+        TTF_CloseFont(face->second);
+        face = faces.erase(face);
+    }
+    files.erase(name);
+}
+
 TTF_Font* FontFaces::get(const std::string& name, int pixel_size) {
     const auto key = std::make_pair(name, pixel_size);
     if (const auto found = faces.find(key); found != faces.end()) return found->second;

@@ -28,6 +28,9 @@ public:
     TTF_Font* get(const std::string& name, int pixel_size);
     // Reads and checks the font file without choosing a size.
     void preload(const std::string& name);
+    // Closes the font `name` at every size and lets its file go: the next
+    // use reads the asset again. The faces it gave out are gone.
+    void forget(const std::string& name);
 
 private:
     const std::vector<unsigned char>& bytesOf(const std::string& name);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -17,9 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Engine.h"
+#include "common/UsefulException.h"
 #include "mono/ManagedTestSupport.h"
 #include "mono/mono.h"
+#include "resources/assets.h"
+#include "resources/resources.h"
 #include "support/EngineHost.h"
 
 namespace {
@@ -224,6 +230,61 @@ TEST_F(AudioOutput, UnknownAndUndecodableSoundsAndBadVolumesRaiseAtTheCall) {
     EXPECT_GT(play("broken.wav", 1).size(),
               std::string("System.ArgumentException: MixException: 'broken.wav': ").size());
     EXPECT_FLOAT_EQ(probe<float()>("Volume")(nullptr), 1.0f) << "a refused volume changes nothing";
+}
+
+// The bytes of an embedded asset, to lay out a game folder with.
+std::string embeddedBytes(const std::string& name) {
+    const pelko::resources::Resource& resource = pelko::resources::getResource(name);
+    std::ostringstream bytes;
+    bytes << resource.openStream()->rdbuf();
+    return bytes.str();
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes, int seconds_later) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    // A new time stamp even where the file system's clock is coarse.
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() +
+                                               std::chrono::seconds(seconds_later));
+}
+
+// A game's sound or font saved anew is decoded anew once the engine forgets
+// its copy, which it does for every asset the change check names.
+TEST(ChangedAssets, ASavedSoundOrFontReplacesTheDecodedOne) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("pelko-changed-assets-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    writeFile(folder / "sound.wav", embeddedBytes("tone.wav"), 0);
+    writeFile(folder / "font.ttf", embeddedBytes("fonts/DroidSans.ttf"), 0);
+    writeFile(folder / "same.wav", embeddedBytes("tone.wav"), 0);
+    pelko::resources::useGameAssets(folder);
+
+    EXPECT_EQ(preload("sound.wav"), "ok");
+    EXPECT_EQ(preload("same.wav"), "ok");
+    EXPECT_NE(engine().fonts.get("font.ttf", 16), nullptr);
+
+    writeFile(folder / "sound.wav", embeddedBytes("broken.wav"), 2);
+    writeFile(folder / "font.ttf", embeddedBytes("broken.wav"), 2);
+    std::vector<std::string> changed;
+    pelko::resources::forEachChangedGameAsset([&](const std::string& name) {
+        changed.push_back(name);
+        engine().fonts.forget(name);
+        engine().audio.forget(name);
+    });
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(changed, (std::vector<std::string>{"font.ttf", "sound.wav"}));
+
+    EXPECT_EQ(preload("sound.wav").rfind("System.ArgumentException: MixException: 'sound.wav': ", 0), 0u)
+        << "the old decoded sound is still used";
+    EXPECT_EQ(preload("same.wav"), "ok") << "an unchanged sound went too";
+    try {
+        engine().fonts.get("font.ttf", 16);
+        ADD_FAILURE() << "the old font is still used";
+    } catch (const UsefulException_& failure) {
+        EXPECT_EQ(failure.message.rfind("TTFException: 'font.ttf': ", 0), 0u) << failure.message;
+    }
+
+    pelko::resources::useGameAssets({});
+    fs::remove_all(folder);
 }
 
 // Started with the ALSA driver and a device name that names none: what a
