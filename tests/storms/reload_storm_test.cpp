@@ -92,7 +92,9 @@ TEST(ReloadStorm, TwoHundredReloadsOfAThousandGameObjectsLeaveTheFootprintFlat) 
     EXPECT_LE(after.native_heap - before.native_heap, native_heap_slack + reloads * native_heap_per_reload);
     EXPECT_LE(after.managed_heap - before.managed_heap, managed_heap_slack);
     EXPECT_LE(after.gc_handles - before.gc_handles, gc_handle_slack);
-    if (residentSetIsMeaningful()) EXPECT_LE(after.resident - before.resident, resident_slack);
+    if (residentSetIsMeaningful()) {
+        EXPECT_LE(after.resident - before.resident, resident_slack);
+    }
 
     engine->closeMainWindow();
     fs::current_path(build_run_dir);
