@@ -115,7 +115,10 @@ class EditAndSee(unittest.TestCase):
     def test_saved_code_and_assets_run_in_the_same_window(self):
         pelko = Pelko(self.parent, self.environment, [os.path.join(PATHS.root, "scripts", "run"), self.game])
         self.addCleanup(pelko.kill)
-        window = wait_until(lambda: self.session.find_window("reload game"), 60, "the window to map")
+        # SDL makes the window again when its renderer turns out to need
+        # OpenGL: the window to look at is the one there once pelko says so.
+        pelko.wait_for_line("stdout", "created sdl window", 60)
+        window = wait_until(lambda: self.session.find_window("reload game"), 10, "the window to map")
         at, first = self.counter_after(pelko, "version 1", 0, 20)
         wait_until(lambda: self.ball_is(window, BALL_ORANGE), 10, "the orange ball")
 

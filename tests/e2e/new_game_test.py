@@ -186,7 +186,10 @@ class GameFolder(unittest.TestCase):
         with open(game, "w") as file:
             file.write(code)
         pelko = self.start()
-        window = wait_until(lambda: self.session.find_window("ball game"), 60, "the window to map")
+        # SDL makes the window again when its renderer turns out to need
+        # OpenGL: the window to look at is the one there once pelko says so.
+        pelko.wait_for_line("stdout", "created sdl window", 60)
+        window = wait_until(lambda: self.session.find_window("ball game"), 10, "the window to map")
 
         def ball_there():
             found = ball_mask(self.screen(window)[540:660, 1040:1160]).sum()
@@ -242,6 +245,7 @@ public class SizeProbe : Component
         pelko = self.start()
         pelko.wait_for_line("stdout", "before the window: 1280x720", 60)
         pelko.wait_for_line("stdout", "screen 1280x720", 10)
+        pelko.wait_for_line("stdout", "created sdl window", 10)
         window = wait_until(lambda: self.session.find_window("ball game"), 10, "the window to map")
         window.configure(width=800, height=500)
         self.session.x.sync()
