@@ -409,10 +409,13 @@ class UserSession(PelkoTestCase):
         time.sleep(0.5)
         self.assertTrue(self.pelko.running(), self.pelko.report())
 
-        # Closing ERROR lets the game update again, which fails again.
+        # Closing ERROR lets the game update again, which fails again, and
+        # ERROR shows that failure with its own stack (a started component
+        # is called from another line of the pass than one that starts).
         self.click(*close_button(bar))
         again = self.wait_for_report(MANAGED_FAILURE, start + 2)
-        self.assert_error_window(self.pelko.stderr[again:again + 2] + [""] + described)
+        self.assert_lines_at(self.pelko.stderr, start + 2, ["", "Unhandled Exception:", THROWN, THROWN_AT])
+        self.assert_error_window(self.pelko.stderr[again:again + 2] + [""] + self.pelko.stderr[start + 4:again])
 
         self.session.request_close(window)
         self.assertEqual(self.pelko.wait_for_exit(10), 0, self.pelko.report())

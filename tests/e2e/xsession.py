@@ -28,7 +28,9 @@ class XSession:
             pass_fds=(self._display_file.fileno(),),
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            number = wait_until(self._read_display_number, 10, "Xvfb to report its display")
+            # A server starting beside a machine's worth of other tests can
+            # take a while to say where it is.
+            number = wait_until(self._read_display_number, 30, "Xvfb to report its display")
             self.name = f":{number}"
             self.x = display.Display(self.name)
             self.root = self.x.screen().root
