@@ -196,13 +196,13 @@ void Sprites::addDrawn(uint32_t slot) {
         const Sprite& sprite = sprites[slot];
         if (sprite.visible && sprite.texture != nullptr)
             drawn.push_back({slot, 0, sprite.texture, sprite.size, z_order, {0.5f, 0.5f},
-                             sprite.source_set ? sprite.source : SDL_Rect{}, sprite.color, false});
+                             sprite.source_set ? &sprite.source : nullptr, sprite.color, false});
     }
     // After the sprite of its slot: above it at equal z_order.
     if (texts != nullptr && texts->has(slot)) {
         const Text& text = texts->get(slot);
         if (text.texture)
-            drawn.push_back({slot, 0, text.texture.get(), text.size, z_order, {text.anchor(), 0.5f}, SDL_Rect{},
+            drawn.push_back({slot, 0, text.texture.get(), text.size, z_order, {text.anchor(), 0.5f}, nullptr,
                              SDL_Color{255, 255, 255, 255}, false});
     }
 }
@@ -262,16 +262,14 @@ bool Sprites::gatherCalls() {
 
         float width = sprite.size.x * transform.scale.x;
         float height = sprite.size.y * transform.scale.y;
-        // One test for the rare ones: false for a NaN, an infinity and for
-        // a sprite that reaches far beyond the window.
-        if (!(std::abs(width) + std::abs(height) + std::abs(transform.position.x) + std::abs(transform.position.y) <=
-              static_cast<float>(oversized_sprite_reach)) ||
-            !std::isfinite(transform.rotation_degrees)) {
+        // One test for the rare ones, with no branch of its own for each:
+        // a NaN, an infinity, a sprite that reaches far beyond the window
+        // and one of no size.
+        const float reach =
+            std::abs(width) + std::abs(height) + std::abs(transform.position.x) + std::abs(transform.position.y);
+        if (!(reach <= static_cast<float>(oversized_sprite_reach)) | !std::isfinite(transform.rotation_degrees) |
+            (width == 0.0f) | (height == 0.0f)) {
             gatherUnusual(sprite, transform, call);
-            continue;
-        }
-        if (width == 0.0f || height == 0.0f) {
-            call.texture = nullptr;
             continue;
         }
         // The anchor stands on the position; a mirrored image reaches the
@@ -289,31 +287,36 @@ bool Sprites::gatherCalls() {
             anchor_y += height;
             flip |= SDL_FLIP_VERTICAL;
         }
+        // Field by field: a whole DrawCall built first and copied in makes
+        // the compiler assemble it on the stack and read it back in wider
+        // pieces than it wrote, which stalls every sprite on store forwarding.
+        call.texture = sprite.texture;
+        call.destination = {transform.position.x - anchor_x, transform.position.y - anchor_y, width, height};
         // SDL turns clockwise on screen, the engine counter-clockwise.
-        call = {sprite.texture,
-                {transform.position.x - anchor_x, transform.position.y - anchor_y, width, height},
-                -transform.rotation_degrees,
-                static_cast<SDL_RendererFlip>(flip),
-                {anchor_x, anchor_y},
-                sprite.source.w > 0 ? &sprite.source : nullptr,
-                sprite.color,
-                sprite.tinted};
+        call.angle = -transform.rotation_degrees;
+        call.center = {anchor_x, anchor_y};
+        call.source = sprite.source;
+        call.flip = static_cast<SDL_RendererFlip>(flip);
+        call.color = sprite.color;
+        call.special = sprite.tinted ? tinted_call : 0;
     }
     return placed;
 }
 
 void Sprites::gatherUnusual(const Drawn& sprite, const Transform& transform, DrawCall& call) {
-    call.texture = nullptr;
+    call.special = nothing_to_draw;
     const double values[] = {sprite.size.x,       sprite.size.y,       transform.scale.x,         transform.scale.y,
                              transform.position.x, transform.position.y, transform.rotation_degrees};
     for (const double value : values)
         if (!std::isfinite(value)) return;
+    // What the usual calls draw nothing for.
+    if (sprite.size.x * transform.scale.x == 0.0f || sprite.size.y * transform.scale.y == 0.0f) return;
     // In double precision, where size times scale can't overflow.
     const double width = static_cast<double>(sprite.size.x) * transform.scale.x;
     const double height = static_cast<double>(sprite.size.y) * transform.scale.y;
-    if (width == 0.0 || height == 0.0) return;
     call.texture = sprite.texture;
-    call.oversized = true;
+    call.color = sprite.color;
+    call.special = oversized_call | (sprite.tinted ? tinted_call : 0);
     oversized.push_back({sprite.place, sprite.texture, transform.position.x, transform.position.y, width, height,
                          transform.rotation_degrees});
 }
@@ -337,14 +340,21 @@ void Sprites::draw() {
 void Sprites::makeCalls() {
     size_t next_oversized = 0;
     for (const DrawCall& call : calls) {
-        if (call.texture == nullptr) continue;
-        if (call.tinted) {
-            SDL_SetTextureColorMod(call.texture, call.color.r, call.color.g, call.color.b);
-            SDL_SetTextureAlphaMod(call.texture, call.color.a);
+        int result;
+        if (call.special == 0) {
+            result = SDL_RenderCopyExF(renderer, call.texture, call.source, &call.destination, call.angle,
+                                       &call.center, call.flip);
+        } else {
+            if (call.special & nothing_to_draw) continue;
+            if (call.special & tinted_call) {
+                SDL_SetTextureColorMod(call.texture, call.color.r, call.color.g, call.color.b);
+                SDL_SetTextureAlphaMod(call.texture, call.color.a);
+            }
+            result = call.special & oversized_call
+                         ? drawOversizedSprite(renderer, oversized[next_oversized++])
+                         : SDL_RenderCopyExF(renderer, call.texture, call.source, &call.destination, call.angle,
+                                             &call.center, call.flip);
         }
-        const int result = call.oversized ? drawOversizedSprite(renderer, oversized[next_oversized++])
-                                          : SDL_RenderCopyExF(renderer, call.texture, call.source, &call.destination,
-                                                              call.angle, &call.center, call.flip);
         if (result != 0) {
             untintTextures();
             PELKO_THROW(gui::SDLException_);

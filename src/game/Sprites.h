@@ -127,21 +127,27 @@ private:
         // The point of the image that stands on the position, as a share of
         // its size: the centre for sprites, the aligned edge for text.
         Vector2 anchor;
-        SDL_Rect source;  // empty: the whole texture
+        // The sprite's own source rectangle; null: the whole texture.
+        const SDL_Rect* source;
         SDL_Color color;
         bool tinted;
     };
+    // What a call needs besides SDL's arguments, as bits, so that a plain
+    // sprite's call costs one test.
+    enum Special : uint8_t {
+        nothing_to_draw = 1,  // a scale of 0, or values that aren't finite
+        tinted_call = 2,      // sets its texture's colour first
+        oversized_call = 4,   // drawn from `oversized` instead
+    };
     struct DrawCall {
-        SDL_Texture* texture;  // null: nothing to draw (a scale of 0)
+        SDL_Texture* texture;
         SDL_FRect destination;
         double angle;
-        SDL_RendererFlip flip;
-        SDL_FPoint center;     // of the turn, from the destination's corner
+        SDL_FPoint center;       // of the turn, from the destination's corner
         const SDL_Rect* source;  // null: the whole texture
+        SDL_RendererFlip flip;
         SDL_Color color;
-        bool tinted;
-        // Drawn from `oversized` instead.
-        bool oversized = false;
+        uint8_t special;
     };
     // A sprite's place in the draw order: its z_order, biased so that
     // unsigned order is signed order, above its index in `drawn`, which
