@@ -53,43 +53,48 @@ int drawOversizedSprite(SDL_Renderer* renderer, const OversizedSprite& sprite) {
     // is exact, so that sine and cosine see a small one.
     const double radians = -std::fmod(sprite.rotation_degrees, 360.0) * std::numbers::pi / 180.0;
     const double cosine = std::cos(radians), sine = std::sin(radians);
-    const double half_width = std::abs(sprite.width) * 0.5, half_height = std::abs(sprite.height) * 0.5;
-    // A negative size mirrors: the texture runs the other way along that side.
-    const double u0 = sprite.width < 0 ? 1 : 0, v0 = sprite.height < 0 ? 1 : 0;
+    // A negative size mirrors: the texture runs the other way along that
+    // side, and the anchor lies as far from the other edge.
+    const bool mirrored_x = sprite.width < 0, mirrored_y = sprite.height < 0;
+    const double width = std::abs(sprite.width), height = std::abs(sprite.height);
+    const double left = -width * (mirrored_x ? 1.0 - sprite.anchor_x : sprite.anchor_x);
+    const double top = -height * (mirrored_y ? 1.0 - sprite.anchor_y : sprite.anchor_y);
+    const double right = left + width, bottom = top + height;
+    const double u0 = mirrored_x ? sprite.source_right : sprite.source_left;
+    const double u1 = mirrored_x ? sprite.source_left : sprite.source_right;
+    const double v0 = mirrored_y ? sprite.source_bottom : sprite.source_top;
+    const double v1 = mirrored_y ? sprite.source_top : sprite.source_bottom;
     Polygon polygon;
     const std::array<Corner, 4> local = {
-        {{-half_width, -half_height, u0, v0},
-         {half_width, -half_height, 1 - u0, v0},
-         {half_width, half_height, 1 - u0, 1 - v0},
-         {-half_width, half_height, u0, 1 - v0}}};
+        {{left, top, u0, v0}, {right, top, u1, v0}, {right, bottom, u1, v1}, {left, bottom, u0, v1}}};
     for (const Corner& corner : local)
-        polygon.corners[polygon.count++] = {sprite.centre_x + corner.x * cosine - corner.y * sine,
-                                            sprite.centre_y + corner.x * sine + corner.y * cosine, corner.u,
+        polygon.corners[polygon.count++] = {sprite.position_x + corner.x * cosine - corner.y * sine,
+                                            sprite.position_y + corner.x * sine + corner.y * cosine, corner.u,
                                             corner.v};
 
     // Cut to the output and a margin, so that no edge of what is drawn lies
     // on screen unless the sprite's own does.
     constexpr double margin = 64;
-    const double left = -margin, top = -margin;
-    const double right = output_width + margin, bottom = output_height + margin;
-    polygon = keepInside(polygon, [&](const Corner& c) { return c.x - left; },
+    const double box_left = -margin, box_top = -margin;
+    const double box_right = output_width + margin, box_bottom = output_height + margin;
+    polygon = keepInside(polygon, [&](const Corner& c) { return c.x - box_left; },
                          [&](Corner c) {
-                             c.x = left;
+                             c.x = box_left;
                              return c;
                          });
-    polygon = keepInside(polygon, [&](const Corner& c) { return right - c.x; },
+    polygon = keepInside(polygon, [&](const Corner& c) { return box_right - c.x; },
                          [&](Corner c) {
-                             c.x = right;
+                             c.x = box_right;
                              return c;
                          });
-    polygon = keepInside(polygon, [&](const Corner& c) { return c.y - top; },
+    polygon = keepInside(polygon, [&](const Corner& c) { return c.y - box_top; },
                          [&](Corner c) {
-                             c.y = top;
+                             c.y = box_top;
                              return c;
                          });
-    polygon = keepInside(polygon, [&](const Corner& c) { return bottom - c.y; },
+    polygon = keepInside(polygon, [&](const Corner& c) { return box_bottom - c.y; },
                          [&](Corner c) {
-                             c.y = bottom;
+                             c.y = box_bottom;
                              return c;
                          });
     if (polygon.count < 3) return 0;
@@ -97,9 +102,9 @@ int drawOversizedSprite(SDL_Renderer* renderer, const OversizedSprite& sprite) {
     // A fan of triangles from the first corner.
     std::array<SDL_Vertex, 3 * 6> vertices{};
     int count = 0;
-    const auto vertex = [](const Corner& c) {
+    const auto vertex = [&sprite](const Corner& c) {
         return SDL_Vertex{{static_cast<float>(c.x), static_cast<float>(c.y)},
-                          {255, 255, 255, 255},
+                          sprite.color,
                           {static_cast<float>(c.u), static_cast<float>(c.v)}};
     };
     for (size_t i = 1; i + 1 < polygon.count; ++i) {

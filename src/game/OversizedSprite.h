@@ -17,11 +17,19 @@ struct OversizedSprite {
     // The sprite's place in the draw order.
     uint32_t place;
     SDL_Texture* texture;
-    double centre_x, centre_y;
+    // The position, where the anchor stands and about which it turns.
+    double position_x, position_y;
     // Size times scale: a negative one mirrors.
     double width, height;
     // Counter-clockwise on screen.
     double rotation_degrees;
+    // The point of the image on the position, as a share of its size.
+    float anchor_x = 0.5f, anchor_y = 0.5f;
+    // The part of the texture drawn, as shares of its size (0 to 1).
+    float source_left = 0, source_top = 0, source_right = 1, source_bottom = 1;
+    // Multiplies the image's colour and alpha. SDL leaves the texture's own
+    // colour and alpha out of geometry, so the tint goes into the corners.
+    SDL_Color color{255, 255, 255, 255};
 };
 
 // A sprite whose position's coordinates and size times scale add up, in

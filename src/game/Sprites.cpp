@@ -315,10 +315,22 @@ void Sprites::gatherUnusual(const Drawn& sprite, const Transform& transform, Dra
     const double width = static_cast<double>(sprite.size.x) * transform.scale.x;
     const double height = static_cast<double>(sprite.size.y) * transform.scale.y;
     call.texture = sprite.texture;
-    call.color = sprite.color;
-    call.special = oversized_call | (sprite.tinted ? tinted_call : 0);
-    oversized.push_back({sprite.place, sprite.texture, transform.position.x, transform.position.y, width, height,
-                         transform.rotation_degrees});
+    call.special = oversized_call;
+    OversizedSprite& drawn_oversized =
+        oversized.emplace_back(OversizedSprite{sprite.place, sprite.texture, transform.position.x,
+                                               transform.position.y, width, height, transform.rotation_degrees});
+    drawn_oversized.anchor_x = sprite.anchor.x;
+    drawn_oversized.anchor_y = sprite.anchor.y;
+    if (sprite.source != nullptr) {
+        int image_width = 0, image_height = 0;
+        SDL_QueryTexture(sprite.texture, nullptr, nullptr, &image_width, &image_height);
+        const float across = static_cast<float>(image_width), down = static_cast<float>(image_height);
+        drawn_oversized.source_left = static_cast<float>(sprite.source->x) / across;
+        drawn_oversized.source_top = static_cast<float>(sprite.source->y) / down;
+        drawn_oversized.source_right = static_cast<float>(sprite.source->x + sprite.source->w) / across;
+        drawn_oversized.source_bottom = static_cast<float>(sprite.source->y + sprite.source->h) / down;
+    }
+    drawn_oversized.color = sprite.color;
 }
 
 void Sprites::draw() {

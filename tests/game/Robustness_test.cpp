@@ -330,7 +330,17 @@ TEST_F(Robustness, ASpriteAtValuesThatArentFiniteIsNotDrawnAndLargeFiniteOnesAre
         std::function<void(Transform&, Vector2& size)> change;
         std::string texture;
         std::vector<Probe> probes;
+        SDL_Rect source{};  // empty: the whole image
+        SDL_Color color = white;
     };
+    const SDL_Color black{0, 0, 0, 255};
+    const std::vector<Probe> green_tinted = {
+        {cx - 10, cy - 10, black}, {cx + 10, cy - 10, green}, {cx - 10, cy + 10, black}, {cx + 10, cy + 10, green}};
+    const std::vector<Probe> all_red = {
+        {cx - 10, cy - 10, red}, {cx + 10, cy - 10, red}, {cx - 10, cy + 10, red}, {cx + 10, cy + 10, red}};
+    // The top half of the quadrants, red then green, mirrored.
+    const std::vector<Probe> top_half_mirrored = {
+        {cx - 10, cy - 10, green}, {cx + 10, cy - 10, red}, {cx - 10, cy + 10, green}, {cx + 10, cy + 10, red}};
     const Case cases[] = {
         {"as placed", [](Transform&, Vector2&) {}, "quadrants.png", upright},
         {"position x NaN", [](Transform& t, Vector2&) { t.position.x = nan; }, "red.png", nothing},
@@ -376,6 +386,20 @@ TEST_F(Robustness, ASpriteAtValuesThatArentFiniteIsNotDrawnAndLargeFiniteOnesAre
          },
          "quadrants.png",
          {{cx - 10, cy - 10, green}, {cx + 10, cy - 10, red}, {cx - 10, cy + 10, white}, {cx + 10, cy + 10, blue}}},
+        {"tinted green", [](Transform&, Vector2&) {}, "quadrants.png", green_tinted, {}, green},
+        {"four million pixels square, tinted green", [](Transform&, Vector2& s) { s = {4e6f, 4e6f}; },
+         "quadrants.png", green_tinted, {}, green},
+        {"its top-left quadrant as the source", [](Transform&, Vector2&) {}, "quadrants.png", all_red, {0, 0, 8, 8}},
+        {"four million pixels square, its top-left quadrant as the source",
+         [](Transform&, Vector2& s) { s = {4e6f, 4e6f}; }, "quadrants.png", all_red, {0, 0, 8, 8}},
+        {"its top half as the source, mirrored", [](Transform& t, Vector2&) { t.scale = {-1, 1}; }, "quadrants.png",
+         top_half_mirrored, {0, 0, 16, 8}},
+        {"four million pixels square, its top half as the source, mirrored",
+         [](Transform& t, Vector2& s) {
+             s = {4e6f, 4e6f};
+             t.scale = {-1, 1};
+         },
+         "quadrants.png", top_half_mirrored, {0, 0, 16, 8}},
         {"far away, nothing on screen", [](Transform& t, Vector2&) { t.position = {1e30f, -1e30f}; }, "red.png",
          nothing},
         {"a quarter turn and 2^44 whole turns more",
@@ -390,6 +414,8 @@ TEST_F(Robustness, ASpriteAtValuesThatArentFiniteIsNotDrawnAndLargeFiniteOnesAre
         engine().sprites.remove(slot);
         engine().sprites.add(slot);
         engine().sprites.setTexture(slot, c.texture);
+        if (c.source.w > 0) engine().sprites.setSource(slot, c.source);
+        engine().sprites.setColor(slot, c.color);
         Transform transform{};
         transform.position = {x, y};
         Vector2 size{40, 40};
