@@ -5,23 +5,18 @@ from a copy of it in an X server of its own, played through real X input
 is found on the screen, the score's text read as pixels, and what the game
 does is followed in its log."""
 
-import argparse
 import os
 import re
 import sys
 import time
-import unittest
 
 import numpy
-from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from pelko_process import Pelko, RunDirectory  # noqa: E402
+from sample_session import SampleTestCase, run_sample_tests  # noqa: E402
 from waiting import wait_until  # noqa: E402
-from xsession import XSession  # noqa: E402
 
-PATHS = None  # the command line's directories, set by main()
 SCORE_LINE = r"breakout: score (\d+), lives (\d+)"
 CLOSED_LINE = "sdl window has been cosed"
 
@@ -38,30 +33,8 @@ def bright(pixels):
     return (r > 170) & (g > 170) & (b > 170)
 
 
-class BreakoutSample(unittest.TestCase):
-
-    def setUp(self):
-        self.session = XSession()
-        self.addCleanup(self.session.close)
-        self.run_dir = RunDirectory(PATHS.run_dir, os.path.join(PATHS.run_dir, "Pelko.dll"))
-        self.addCleanup(self.run_dir.remove)
-        environment = self.session.environment()
-        environment["SDL_AUDIODRIVER"] = "dummy"
-        self.pelko = Pelko(self.run_dir.path, environment)
-        self.addCleanup(self.pelko.kill)
-        self.last_image = None
-        self.addCleanup(self.keep_last_screen)
-
-    def keep_last_screen(self):
-        if self.last_image is None:
-            return
-        os.makedirs(PATHS.artifacts, exist_ok=True)
-        Image.fromarray(self.last_image).save(os.path.join(PATHS.artifacts, f"breakout_{self._testMethodName}.png"))
-
-    def screen(self):
-        x, y, width, height = self.origin
-        self.last_image = self.session.screenshot(x, y, width, height)
-        return self.last_image
+class BreakoutSample(SampleTestCase):
+    sample = "breakout"
 
     def paddle(self):
         """The middle of the paddle: the one run of bright pixels across the
@@ -131,14 +104,5 @@ class BreakoutSample(unittest.TestCase):
         self.assertEqual(self.pelko.stderr, [], "nothing failed on the way")
 
 
-def main():
-    global PATHS
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--run-dir", required=True, help="the sample's run directory (pelko, Pelko.dll, mono-libs)")
-    parser.add_argument("--artifacts", required=True, help="where the last screenshot of each test is kept")
-    PATHS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    run_sample_tests(__doc__)

@@ -4,24 +4,20 @@ from a copy of it in an X server of its own, played through real X input
 (the arrow keys, Space, a click on a turtle) and closed the way a window
 manager closes it. What it does is read from the screen and from its log."""
 
-import argparse
 import os
 import re
 import sys
 import time
-import unittest
 from collections import deque
 
 import numpy
-from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from pelko_process import Pelko, RunDirectory  # noqa: E402
+from sample_session import SampleTestCase, run_sample_tests  # noqa: E402
 from waiting import wait_until  # noqa: E402
 from xsession import XSession  # noqa: E402
 
-PATHS = None  # the command line's directories, set by main()
 COUNT_LINE = r"turtles: (\d+), frame time: \d+\.\d ms"
 CLOSED_LINE = "sdl window has been cosed"
 # A frame at the sample's pace on a busy machine, and the time between the
@@ -88,33 +84,8 @@ def covered(x, y, margin=0, regions=COVERED):
     return any(x0 - margin <= x < x1 + margin and y0 - margin <= y < y1 + margin for x0, y0, x1, y1 in regions)
 
 
-class TurtlesSample(unittest.TestCase):
-
-    def setUp(self):
-        self.session = XSession()
-        self.addCleanup(self.session.close)
-        self.run_dir = RunDirectory(PATHS.run_dir, os.path.join(PATHS.run_dir, "Pelko.dll"))
-        self.addCleanup(self.run_dir.remove)
-        environment = self.session.environment()
-        environment["SDL_AUDIODRIVER"] = "dummy"
-        self.pelko = Pelko(self.run_dir.path, environment)
-        self.addCleanup(self.pelko.kill)
-        self.last_image = None
-        self.addCleanup(self.keep_last_screen)
-
-    def keep_last_screen(self):
-        if self.last_image is None:
-            return
-        os.makedirs(PATHS.artifacts, exist_ok=True)
-        Image.fromarray(self.last_image).save(os.path.join(PATHS.artifacts, f"turtles_{self._testMethodName}.png"))
-
-    def screen(self):
-        x, y, width, height = self.origin
-        self.last_image = self.session.screenshot(x, y, width, height)
-        return self.last_image
-
-    def at(self, x, y):
-        return self.origin[0] + x, self.origin[1] + y
+class TurtlesSample(SampleTestCase):
+    sample = "turtles"
 
     def counts(self, after=0):
         """(line index, count) of every count line from line `after` on."""
@@ -287,14 +258,5 @@ class TurtlesSample(unittest.TestCase):
         self.assertEqual(self.pelko.stderr, [], "nothing failed on the way")
 
 
-def main():
-    global PATHS
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--run-dir", required=True, help="the sample's run directory (pelko, Pelko.dll, mono-libs)")
-    parser.add_argument("--artifacts", required=True, help="where the last screenshot of each test is kept")
-    PATHS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    run_sample_tests(__doc__)
