@@ -15,6 +15,7 @@
 #include "Engine.h"
 #include "mono/ManagedTestSupport.h"
 #include "mono/mono.h"
+#include "support/Colours.h"
 #include "support/EngineHost.h"
 #include "support/UiInput.h"
 
@@ -28,22 +29,10 @@ pelko::Engine& engine() { return pelko::test::engine(); }
 
 const pelko::test::RegisterEngineSetup setup({.fixtures = "LookFixtures.dll"});
 
-constexpr SDL_Color clear_colour{35, 35, 50, 255};
-constexpr SDL_Color red{255, 0, 0, 255};
-constexpr SDL_Color green{0, 255, 0, 255};
-constexpr SDL_Color blue{0, 0, 255, 255};
-constexpr SDL_Color white{255, 255, 255, 255};
+using namespace pelko::test::colours;
 
 constexpr int centre_x = 800;
 constexpr int centre_y = 450;
-
-bool same(SDL_Color a, SDL_Color b, int tolerance = 8) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string text(SDL_Color c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
 
 // The pixels of a rectangle of the frame, as the sprite pass left them.
 struct Region {
@@ -163,8 +152,8 @@ TEST_F(Looks, ATintMultipliesTheImagesColourAndAlphaBlends) {
         const int probe = std::string(c.texture) == "quadrants.png" ? 10 : 0;
         const Region region = drawFrame(around);
         EXPECT_TRUE(same(region.at(centre_x + probe, centre_y + probe), c.expected))
-            << c.what << ": " << text(region.at(centre_x + probe, centre_y + probe)) << ", expected "
-            << text(c.expected);
+            << c.what << ": " << describe(region.at(centre_x + probe, centre_y + probe)) << ", expected "
+            << describe(c.expected);
     }
 }
 
@@ -177,14 +166,14 @@ TEST_F(Looks, ATintedSpriteLeavesItsImagePlainForOtherSpritesAndLaterFrames) {
     const SDL_Color half{17, 17, 153, 255};
     for (int frame = 0; frame < 2; ++frame) {
         const Region region = drawFrame(around);
-        EXPECT_TRUE(same(region.at(centre_x - 30, centre_y), half)) << text(region.at(centre_x - 30, centre_y));
+        EXPECT_TRUE(same(region.at(centre_x - 30, centre_y), half)) << describe(region.at(centre_x - 30, centre_y));
         EXPECT_TRUE(same(region.at(centre_x + 30, centre_y), blue))
-            << "frame " << frame << ": the untinted one " << text(region.at(centre_x + 30, centre_y));
+            << "frame " << frame << ": the untinted one " << describe(region.at(centre_x + 30, centre_y));
     }
     // The tinted one gone, the image is drawn plain again.
     engine().sprites.remove(0);
     const Region region = drawFrame(around);
-    EXPECT_TRUE(same(region.at(centre_x + 30, centre_y), blue)) << text(region.at(centre_x + 30, centre_y));
+    EXPECT_TRUE(same(region.at(centre_x + 30, centre_y), blue)) << describe(region.at(centre_x + 30, centre_y));
     EXPECT_TRUE(same(region.at(centre_x - 30, centre_y), clear_colour));
 }
 
@@ -198,8 +187,8 @@ TEST_F(Looks, ASourceRectangleDrawsOnlyThatPartAtItsOwnSize) {
     sprites.setSource(0, {8, 0, 8, 8});
     EXPECT_EQ(sprites.get(0).size, (Vector2{8, 8})) << "the size follows the source until one is set";
     Region region = drawFrame(around);
-    EXPECT_TRUE(same(region.at(centre_x - 3, centre_y - 3), green)) << text(region.at(centre_x - 3, centre_y - 3));
-    EXPECT_TRUE(same(region.at(centre_x + 3, centre_y + 3), green)) << text(region.at(centre_x + 3, centre_y + 3));
+    EXPECT_TRUE(same(region.at(centre_x - 3, centre_y - 3), green)) << describe(region.at(centre_x - 3, centre_y - 3));
+    EXPECT_TRUE(same(region.at(centre_x + 3, centre_y + 3), green)) << describe(region.at(centre_x + 3, centre_y + 3));
     SDL_Rect drawn = region.drawn();
     EXPECT_EQ(drawn.w, 8);
     EXPECT_EQ(drawn.h, 8);
@@ -246,8 +235,8 @@ TEST_F(Looks, TextIsDrawnInItsColourAndDiffersWithItsString) {
     // pixels are the red itself.
     int full = 0;
     for (const SDL_Color& pixel : hello.pixels) {
-        ASSERT_LE(pixel.g, clear_colour.g + 2) << text(pixel);
-        ASSERT_LE(pixel.b, clear_colour.b + 2) << text(pixel);
+        ASSERT_LE(pixel.g, clear_colour.g + 2) << describe(pixel);
+        ASSERT_LE(pixel.b, clear_colour.b + 2) << describe(pixel);
         if (same(pixel, red, 12)) ++full;
     }
     EXPECT_GT(full, 20);
@@ -389,7 +378,7 @@ TEST_F(LooksFromCSharp, ColourAndSourceReachTheSpriteAndABadSourceIsOutOfRange) 
     EXPECT_EQ(describe(), "(255, 128, 0, 255) (8, 8, 8 x 8) (8, 8)");
     // The white quadrant, tinted.
     const Region region = drawFrame(around);
-    EXPECT_TRUE(same(region.at(centre_x, centre_y), {255, 128, 0, 255})) << text(region.at(centre_x, centre_y));
+    EXPECT_TRUE(same(region.at(centre_x, centre_y), {255, 128, 0, 255})) << pelko::test::colours::describe(region.at(centre_x, centre_y));
 
     const std::string refused = str(source(nullptr, object, 10, 0, 8, 8));
     EXPECT_EQ(refused.rfind("System.ArgumentOutOfRangeException: the source rectangle (10, 0, 8 x 8) is not inside "

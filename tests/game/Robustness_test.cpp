@@ -21,6 +21,7 @@
 #include "mono/mono.h"
 #include "mono/toUtf8.h"
 #include "resources/resources.h"
+#include "support/Colours.h"
 #include "support/EngineHost.h"
 #include "support/ScreenPixels.h"
 #include "support/UiInput.h"
@@ -286,19 +287,7 @@ TEST_F(Robustness, ErrorStaysWithinTheMainWindowWhateverItsTextSoItsCloseButtonC
 
 // --- Sprites at values that aren't finite -------------------------------
 
-constexpr SDL_Color clear_colour{35, 35, 50, 255};
-constexpr SDL_Color red{255, 0, 0, 255};
-constexpr SDL_Color green{0, 255, 0, 255};
-constexpr SDL_Color blue{0, 0, 255, 255};
-constexpr SDL_Color white{255, 255, 255, 255};
-
-bool same(SDL_Color a, SDL_Color b) {
-    return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
-}
-
-std::string describe(SDL_Color c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
+using namespace pelko::test::colours;
 
 struct Probe {
     int x, y;

@@ -17,6 +17,7 @@
 #include "drawTutel.h"
 #include "mono/ManagedTestSupport.h"
 #include "mono/mono.h"
+#include "support/Colours.h"
 #include "support/EngineHost.h"
 #include "support/ScreenPixels.h"
 #include "support/UiInput.h"
@@ -30,22 +31,10 @@ pelko::Engine& engine() { return pelko::test::engine(); }
 
 const pelko::test::RegisterEngineSetup setup({.fixtures = "SpriteFixtures.dll"});
 
-constexpr SDL_Color clear_colour{35, 35, 50, 255};
-constexpr SDL_Color red{255, 0, 0, 255};
-constexpr SDL_Color green{0, 255, 0, 255};
-constexpr SDL_Color blue{0, 0, 255, 255};
-constexpr SDL_Color white{255, 255, 255, 255};
+using namespace pelko::test::colours;
 
 // Where the cases are drawn, away from every UI window.
 constexpr Vector2 centre{800, 450};
-
-bool same(SDL_Color a, SDL_Color b) {
-    return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
-}
-
-std::string text(SDL_Color c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
 
 struct Placed {
     uint32_t slot = 0;
@@ -125,8 +114,8 @@ protected:
         ASSERT_EQ(seen.size(), probes.size()) << what << ": the frame failed and never reached the callback";
         for (size_t i = 0; i < probes.size(); ++i)
             EXPECT_TRUE(same(seen[i], probes[i].colour))
-                << what << ": at (" << probes[i].dx << ", " << probes[i].dy << ") from the centre " << text(seen[i])
-                << ", expected " << text(probes[i].colour);
+                << what << ": at (" << probes[i].dx << ", " << probes[i].dy << ") from the centre " << describe(seen[i])
+                << ", expected " << describe(probes[i].colour);
     }
 };
 
@@ -305,7 +294,7 @@ TEST_F(SpritePass, OnScreenSpritesLieBeneathTheUiAndTheSceneAndFreezeWithErrors)
     ASSERT_FALSE(debug->Rect().Contains(open_spot));
     const ImVec2 in_debug{debug->Pos.x + debug->Size.x * 0.5f, debug->Pos.y + debug->Size.y - 6};
 
-    EXPECT_TRUE(same(screen(open_spot), red)) << text(screen(open_spot));
+    EXPECT_TRUE(same(screen(open_spot), red)) << describe(screen(open_spot));
     EXPECT_FALSE(same(screen(in_debug), red)) << "the UI lies over the sprite";
 
     engine().frame_callback = std::make_shared<std::function<void(double)>>([](double) { drawTutel(engine()); });
@@ -328,8 +317,8 @@ TEST_F(SpritePass, OnScreenSpritesLieBeneathTheUiAndTheSceneAndFreezeWithErrors)
     const ImGuiWindow* error = pelko::test::findWindow("ERROR");
     ASSERT_FALSE(error->Rect().Contains(open_spot));
     ASSERT_FALSE(error->Rect().Contains(shell));
-    EXPECT_TRUE(same(screen(open_spot), red)) << "the sprite stays while ERROR is shown: " << text(screen(open_spot));
-    EXPECT_TRUE(same(screen(shell), red)) << "no turtle while ERROR is shown: " << text(screen(shell));
+    EXPECT_TRUE(same(screen(open_spot), red)) << "the sprite stays while ERROR is shown: " << describe(screen(open_spot));
+    EXPECT_TRUE(same(screen(shell), red)) << "no turtle while ERROR is shown: " << describe(screen(shell));
 
     pelko::test::frames(1);
     EXPECT_TRUE(same(screen(open_spot), red)) << "still there a frame later";
