@@ -23,9 +23,13 @@ namespace fs = std::filesystem;
 // mark; a reload that leaked a domain's worth would show far above these.
 constexpr int64_t native_heap_slack = 256 * 1024;
 // The runtime keeps a few kilobytes of native memory for every domain it
-// has unloaded, most of it for the unmanaged thunks of the bound methods
-// (measured: 4.8 kB a reload, whatever the game's size); a reload that kept
-// the game's objects, textures or code would keep far more.
+// has unloaded: the wrappers it makes for code that runs in each new domain
+// (static constructors, constructors called through reflection, the bound
+// methods' thunks), which it files with the game's image, that goes, but
+// allocates where nothing frees them, and the local variables of each
+// wrapper. Measured: 6.9 kB a reload, about 4 kB of it in the core
+// library's own memory, whatever the game's size. A reload that kept the
+// game's objects, textures or code would keep far more.
 constexpr int64_t native_heap_per_reload = 8 * 1024;
 constexpr int64_t managed_heap_slack = 512 * 1024;
 constexpr int64_t gc_handle_slack = 0;
