@@ -20,17 +20,27 @@ class XSession:
     """Xvfb on a display it picks itself (-displayfd), with one Xlib
     connection that watches top-level windows come and go."""
 
+    # A server that hasn't said where it is by then is started again: one
+    # has been seen to hang at start-up beside a machine's worth of other
+    # tests, where the next one came up at once.
+    START_SECONDS = 10
+    START_TRIES = 3
+
     def __init__(self):
-        self._display_file = tempfile.TemporaryFile()
-        self._xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(self._display_file.fileno()),
-             "-screen", "0", f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp"],
-            pass_fds=(self._display_file.fileno(),),
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.x = None
+        self._xvfb = None
+        failures = []
+        for _ in range(self.START_TRIES):
+            self._start_xvfb()
+            try:
+                number = wait_until(self._read_display_number, self.START_SECONDS, "Xvfb to report its display")
+                break
+            except AssertionError as failure:
+                failures.append(f"{failure}; Xvfb said: {self._xvfb_output() or 'nothing'}")
+                self.close()
+        else:
+            raise AssertionError("Xvfb didn't start: " + " | ".join(failures))
         try:
-            # A server starting beside a machine's worth of other tests can
-            # take a while to say where it is.
-            number = wait_until(self._read_display_number, 30, "Xvfb to report its display")
             self.name = f":{number}"
             self.x = display.Display(self.name)
             self.root = self.x.screen().root
@@ -43,9 +53,23 @@ class XSession:
             self.close()
             raise
 
+    def _start_xvfb(self):
+        self._display_file = tempfile.TemporaryFile()
+        self._xvfb_log = tempfile.TemporaryFile()
+        self._xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(self._display_file.fileno()),
+             "-screen", "0", f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp"],
+            pass_fds=(self._display_file.fileno(),),
+            stdout=subprocess.DEVNULL, stderr=self._xvfb_log)
+
+    def _xvfb_output(self):
+        self._xvfb_log.seek(0)
+        return self._xvfb_log.read().decode(errors="replace").strip()[-500:]
+
     def _read_display_number(self):
         if self._xvfb.poll() is not None:
-            raise AssertionError(f"Xvfb ended with status {self._xvfb.returncode} before it was ready")
+            raise AssertionError(f"Xvfb ended with status {self._xvfb.returncode} before it was ready: "
+                                 f"{self._xvfb_output()}")
         self._display_file.seek(0)
         text = self._display_file.read().decode().strip()
         return text or None
@@ -57,6 +81,8 @@ class XSession:
             except Exception:
                 pass
             self.x = None
+        if self._xvfb is None:
+            return
         if self._xvfb.poll() is None:
             self._xvfb.terminate()
             try:
@@ -64,7 +90,9 @@ class XSession:
             except subprocess.TimeoutExpired:
                 self._xvfb.kill()
                 self._xvfb.wait()
+        self._xvfb = None
         self._display_file.close()
+        self._xvfb_log.close()
 
     def environment(self):
         env = dict(os.environ)
