@@ -15,6 +15,7 @@
 #include "mono/toUtf8.h"
 #include "resources/resources.h"
 #include "support/GcHandleCounter.h"
+#include "support/UiInput.h"
 
 namespace pelko::test {
 namespace {
@@ -70,6 +71,31 @@ struct Vector2 {
 };
 
 std::string lastStdout;
+
+// How many of the process's threads bear one of `names`: the system's name
+// of a thread, which the runtime gives it from a managed thread's Name.
+int threadsNamed(std::initializer_list<std::string> names) {
+    int count = 0;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        for (const std::string& wanted : names) count += name == wanted ? 1 : 0;
+    }
+    return count;
+}
+
+// Closes "ERROR" as a user does, through its close button.
+void closeErrorWindow() {
+    SDL_Window* const window = engine().main_window.sdl_window;
+    const ImVec2 button = pelko::test::closeButtonOf("ERROR");
+    pelko::test::moveMouse(window, button);
+    frames(1);
+    pelko::test::mouseButton(window, button, true);
+    frames(1);
+    pelko::test::mouseButton(window, button, false);
+    frames(2);
+}
 
 class Reload : public ::testing::Test {
 protected:
@@ -186,6 +212,46 @@ TEST_F(Reload, AFailedReloadShowsInErrorAndStopsTheGameUntilAGoodBuild) {
     EXPECT_EQ(field<int>(component(0, 0), "Counter"), counter + 1000);
     frames(1);
     EXPECT_EQ(field<int>(component(0, 0), "Counter"), counter + 2000);
+}
+
+// Before the run directory is watched: these reloads are the test's own.
+TEST_F(Reload, AGameWhoseThreadsFailedSleepOrSpinReloadsAndItsThreadsGo) {
+    installGame("reload/threads");
+    ::testing::internal::CaptureStdout();
+    engine().game_reload.reload();
+    ASSERT_FALSE(engine().game_reload.stopped());
+    // The failed thread's exception reaches "ERROR" in a frame to come.
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 200 && !pelko::test::windowShown("ERROR"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        frames(1);
+    }
+    std::string err = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(pelko::test::windowShown("ERROR")) << err;
+    EXPECT_NE(err.find("unhandled exception on thread"), std::string::npos) << err;
+    EXPECT_NE(err.find("'failing'"), std::string::npos) << err;
+    closeErrorWindow();
+    ASSERT_FALSE(pelko::test::windowShown("ERROR"));
+    ASSERT_EQ(threadsNamed({"sleeping", "spinning"}), 2);
+
+    const int64_t handles = liveGcHandles();
+    installGame("reload/v2");
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    engine().game_reload.reload();
+    frames(2);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(engine().game_reload.stopped()) << err;
+    EXPECT_NE(out.find("version 2 attached"), std::string::npos) << out;
+    EXPECT_FALSE(pelko::test::windowShown("ERROR")) << err;
+    EXPECT_LE(liveGcHandles(), handles);
+    // The sleeping and the spinning thread went with their domain: nothing
+    // of the old game runs on beside the new one.
+    for (int i = 0; i < 200 && threadsNamed({"sleeping", "spinning"}) > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(threadsNamed({"sleeping", "spinning"}), 0) << "threads of the unloaded game still run";
 }
 
 TEST_F(Reload, ANewBuildInTheRunDirectoryReloadsAndBuildErrorsShowUntilOneSucceeds) {
