@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Engine.h"
+#include "game/OversizedSprite.h"
 #include "mono/ManagedTestSupport.h"
 #include "mono/mono.h"
 #include "mono/toUtf8.h"
@@ -430,6 +431,44 @@ TEST_F(Robustness, ASpriteAtValuesThatArentFiniteIsNotDrawnAndLargeFiniteOnesAre
     }
     engine().sprites.remove(slot);
     engine().game_object_pool.get(slot).transform = Transform{};
+}
+
+TEST_F(Robustness, AnOversizedSpriteStandsOnItsAnchorAsAUsualOneDoes) {
+    pelko::test::ensureWindowOpen();
+    SDL_Renderer* const renderer = engine().main_window.sdl_renderer;
+    SDL_Texture* const texture = engine().textures.getOrCreate("red.png", renderer).texture.get();
+    constexpr int x = 800, y = 450;
+    const std::vector<Probe> left_of_it = {{x - 10, y, red}, {x - 600, y, red}, {x + 10, y, clear_colour}};
+    const std::vector<Probe> right_of_it = {{x - 10, y, clear_colour}, {x + 10, y, red}, {x + 400, y, red}};
+    const struct {
+        const char* what;
+        float anchor_x;
+        double width;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"its right edge on the position", 1.0f, 4e6, left_of_it},
+        {"its left edge on the position", 0.0f, 4e6, right_of_it},
+        // As SDL mirrors a usual one: the anchor lies as far from the other
+        // edge.
+        {"mirrored, its right edge's anchor", 1.0f, -4e6, right_of_it},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pelko::game::OversizedSprite sprite{0, texture, x, y, c.width, 40, 0};
+        sprite.anchor_x = c.anchor_x;
+        std::vector<SDL_Color> seen;
+        engine().frame_callback = std::make_shared<std::function<void(double)>>([&](double) {
+            ASSERT_EQ(pelko::game::drawOversizedSprite(renderer, sprite), 0) << SDL_GetError();
+            for (const Probe& p : c.probes) seen.push_back(pelko::test::pixelAt(renderer, p.x, p.y));
+        });
+        pelko::test::frames(1);
+        engine().frame_callback.reset();
+        ASSERT_EQ(seen.size(), c.probes.size()) << "the frame failed";
+        for (size_t i = 0; i < seen.size(); ++i)
+            EXPECT_TRUE(same(seen[i], c.probes[i].colour))
+                << "at (" << c.probes[i].x << ", " << c.probes[i].y << ") " << describe(seen[i]) << ", expected "
+                << describe(c.probes[i].colour);
+    }
 }
 
 }  // namespace
