@@ -352,21 +352,17 @@ void Sprites::draw() {
 void Sprites::makeCalls() {
     size_t next_oversized = 0;
     for (const DrawCall& call : calls) {
-        int result;
-        if (call.special == 0) {
-            result = SDL_RenderCopyExF(renderer, call.texture, call.source, &call.destination, call.angle,
-                                       &call.center, call.flip);
-        } else {
+        if (call.special != 0) {
             if (call.special & nothing_to_draw) continue;
             if (call.special & tinted_call) {
                 SDL_SetTextureColorMod(call.texture, call.color.r, call.color.g, call.color.b);
                 SDL_SetTextureAlphaMod(call.texture, call.color.a);
             }
-            result = call.special & oversized_call
-                         ? drawOversizedSprite(renderer, oversized[next_oversized++])
-                         : SDL_RenderCopyExF(renderer, call.texture, call.source, &call.destination, call.angle,
-                                             &call.center, call.flip);
         }
+        const int result = call.special & oversized_call
+                               ? drawOversizedSprite(renderer, oversized[next_oversized++])
+                               : SDL_RenderCopyExF(renderer, call.texture, call.source, &call.destination,
+                                                   call.angle, &call.center, call.flip);
         if (result != 0) {
             untintTextures();
             PELKO_THROW(gui::SDLException_);

@@ -132,8 +132,8 @@ private:
         SDL_Color color;
         bool tinted;
     };
-    // What a call needs besides SDL's arguments, as bits, so that a plain
-    // sprite's call costs one test.
+    // What a call needs besides SDL's arguments, as bits of one byte, which
+    // is 0 for a plain sprite.
     enum Special : uint8_t {
         nothing_to_draw = 1,  // a scale of 0, or values that aren't finite
         tinted_call = 2,      // sets its texture's colour first
