@@ -165,6 +165,7 @@ TEST(FrameLoop, AllocatesNothingPerFrameAfterWarmUp) {
     uint64_t at_end = 0;
     engine().frame_callback = std::make_shared<std::function<void(double)>>([&](double) {
         drawTutel(engine());
+        pelko::test::frames_counted.fetch_add(1);
         ++frame;
         const uint32_t changed = static_cast<uint32_t>(frame) % game_objects;
         for (uint32_t slot = 0; slot < game_objects; slot += 7)
@@ -186,7 +187,7 @@ TEST(FrameLoop, AllocatesNothingPerFrameAfterWarmUp) {
         }
     });
     // A frame that fails never reaches the callback; this ends such a run.
-    const pelko::test::QuitAfter guard(120000);
+    const pelko::test::QuitWhenStalled guard(20000);
 
     engine().startLoop();
     engine().frame_callback.reset();

@@ -202,12 +202,13 @@ TEST_F(Storm, FpsMaxAtItsEdgesRunsTheLoop) {
         int seen = 0;
         engine().frame_callback = std::make_shared<std::function<void(double)>>([&seen, count](double) {
             drawTutel(engine());
+            pelko::test::frames_counted.fetch_add(1);
             if (++seen == count) {
                 pelko::test::pushQuit();
             }
         });
         // A frame that fails never reaches the callback; this ends such a run.
-        const pelko::test::QuitAfter guard(60000);
+        const pelko::test::QuitWhenStalled guard(20000);
         engine().startLoop();
         engine().frame_callback =
             std::make_shared<std::function<void(double)>>([](double) { drawTutel(engine()); });

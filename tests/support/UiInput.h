@@ -9,6 +9,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 namespace pelko::test {
@@ -62,18 +64,35 @@ inline void pushQuit() {
     SDL_PushEvent(&quit);
 }
 
-// Ends a run of the real loop after `milliseconds`, for runs that wait for
-// the frame callback to end them: a frame that fails never reaches it.
-class QuitAfter {
+// The frames of a run of the real loop that waits for its frame callback to
+// end it; that callback counts them here.
+inline std::atomic<uint64_t> frames_counted{0};
+
+// Ends such a run once no frame has been counted for `milliseconds`: a
+// frame that fails never reaches the callback, while the slow frames of a
+// busy machine still do, however long the run takes in all. The timer's
+// thread reads only these counters, which outlive any run.
+class QuitWhenStalled {
 public:
-    explicit QuitAfter(Uint32 milliseconds)
-        : timer(SDL_AddTimer(milliseconds, [](Uint32, void*) -> Uint32 { pushQuit(); return 0; }, nullptr)) {}
-    ~QuitAfter() { SDL_RemoveTimer(timer); }
-    QuitAfter(const QuitAfter&) = delete;
-    QuitAfter& operator=(const QuitAfter&) = delete;
+    explicit QuitWhenStalled(Uint32 milliseconds) {
+        frames_at_last_look = frames_counted.load();
+        timer = SDL_AddTimer(
+            milliseconds,
+            [](Uint32 interval, void*) -> Uint32 {
+                const uint64_t now = frames_counted.load();
+                if (frames_at_last_look.exchange(now) != now) return interval;
+                pushQuit();
+                return 0;
+            },
+            nullptr);
+    }
+    ~QuitWhenStalled() { SDL_RemoveTimer(timer); }
+    QuitWhenStalled(const QuitWhenStalled&) = delete;
+    QuitWhenStalled& operator=(const QuitWhenStalled&) = delete;
 
 private:
-    SDL_TimerID timer;
+    static inline std::atomic<uint64_t> frames_at_last_look{0};
+    SDL_TimerID timer = 0;
 };
 
 inline ImGuiWindow* findWindow(const char* name) {
