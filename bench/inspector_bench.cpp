@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 #include "SideBySideReporter.h"
 #include "resources/resources.h"
 

@@ -38,9 +38,9 @@
 #include <tuple>
 #include <vector>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 #include "SideBySideReporter.h"
-#include "drawTutel.h"
+#include "scene/drawTutel.h"
 #include "resources/resources.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 #include "SideBySideReporter.h"
 #include "mono/Assembly.h"
 #include "mono/mono.h"

@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 #include "SideBySideReporter.h"
 #include "mono/Assembly.h"
 #include "mono/mono.h"

@@ -3,10 +3,12 @@
 # name the C# file and line.
 find_program(PELKO_MCS mcs REQUIRED)
 
-# pelko_add_assembly(<target> OUTPUT <file.dll> [UNSAFE] SOURCES <.cs...> [REFERENCES <dll...>])
-# UNSAFE allows unsafe code (pointers into native memory).
+# pelko_add_assembly(<target> OUTPUT <file.dll> [UNSAFE] [DOC] SOURCES <.cs...> [REFERENCES <dll...>])
+# UNSAFE allows unsafe code (pointers into native memory). DOC writes the
+# XML documentation beside the assembly (<file>.xml), which editors show in
+# completion; a public member without its /// comment is an error then.
 function(pelko_add_assembly target)
-    cmake_parse_arguments(ARG "UNSAFE" "OUTPUT" "SOURCES;REFERENCES" ${ARGN})
+    cmake_parse_arguments(ARG "UNSAFE;DOC" "OUTPUT" "SOURCES;REFERENCES" ${ARGN})
     # OUTPUT is relative to the run directory (variants/x/Pelko.dll), or a
     # full path for another run directory.
     if(IS_ABSOLUTE ${ARG_OUTPUT})
@@ -38,6 +40,12 @@ function(pelko_add_assembly target)
     if(ARG_UNSAFE)
         list(APPEND flags -unsafe+)
     endif()
+    set(byproducts ${out}.mdb)
+    if(ARG_DOC)
+        string(REGEX REPLACE "\\.dll$" ".xml" doc ${out})
+        list(APPEND flags -doc:${doc} -nowarn:1591)
+        list(APPEND byproducts ${doc})
+    endif()
     set(references)
     set(depends ${sources})
     foreach(reference IN LISTS ARG_REFERENCES)
@@ -49,7 +57,7 @@ function(pelko_add_assembly target)
     endforeach()
     add_custom_command(
         OUTPUT ${out}
-        BYPRODUCTS ${out}.mdb
+        BYPRODUCTS ${byproducts}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
         COMMAND ${PELKO_MCS} ${flags} -out:${out} ${references} ${sources}
         DEPENDS ${depends}

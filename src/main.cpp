@@ -1,17 +1,16 @@
 #include <optional>
 #include <string>
 
-#include "Engine.h"
-#include "GameEntry.h"
-#include "GameProject.h"
-#include "StopSignals.h"
 #include "common/UsefulException.h"
 #include "common/describeFailure.h"
 #include "common/log.h"
 #include "common/pelko_format.h"
-#include "drawTutel.h"
+#include "engine/Engine.h"
+#include "engine/GameProject.h"
+#include "guard/StopSignals.h"
 #include "resources/assets.h"
 #include "resources/resources.h"
+#include "scene/drawTutel.h"
 
 int main() {
     // First, before any thread starts.

@@ -4,22 +4,34 @@ using System.Runtime.CompilerServices;
 
 namespace Pelko
 {
-    // The game assembly's own code, compiled by the runtime's JIT before the
-    // game starts rather than in the frame that first calls each method: a
-    // component's Update would otherwise be compiled in the middle of the
-    // frame its first game object is updated in, and every new kind of
-    // object would make that frame late.
+    // The game's code, compiled by the runtime's JIT before the game starts
+    // rather than in the frame that first calls each method: a component's
+    // Update would otherwise be compiled in the middle of the frame its first
+    // game object is updated in, and every new kind of object would make
+    // that frame late. That is this assembly and, for a game project, the
+    // game's own assembly beside it, which references this one.
     internal static class GameCode
     {
         // Run by the engine once, when it has loaded the game assembly.
         internal static void Prepare()
+        {
+            Assembly api = typeof(GameCode).Assembly;
+            string apiName = api.GetName().Name;
+            foreach (Assembly assembly in AppDomain.CurrentDomain.GetAssemblies())
+            {
+                if (assembly == api || Array.Exists(assembly.GetReferencedAssemblies(), name => name.Name == apiName))
+                    Prepare(assembly);
+            }
+        }
+
+        static void Prepare(Assembly assembly)
         {
             const BindingFlags declared = BindingFlags.Instance | BindingFlags.Static | BindingFlags.Public |
                                           BindingFlags.NonPublic | BindingFlags.DeclaredOnly;
             Type[] types;
             try
             {
-                types = typeof(GameCode).Assembly.GetTypes();
+                types = assembly.GetTypes();
             }
             catch (ReflectionTypeLoadException partly)
             {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "CountingAllocator.h"
-#include "Engine.h"
-#include "drawTutel.h"
+#include "engine/Engine.h"
+#include "scene/drawTutel.h"
 #include "support/EngineHost.h"
 #include "support/UiInput.h"
 

@@ -20,7 +20,7 @@
 
 #include <unistd.h>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 #include "common/UsefulException.h"
 #include "mono/ManagedTestSupport.h"
 #include "mono/mono.h"

@@ -93,7 +93,8 @@ class GameFolder(unittest.TestCase):
 
     def test_a_new_game_runs_and_is_played(self):
         listed = sorted(os.path.relpath(os.path.join(d, f), self.game) for d, _, fs in os.walk(self.game) for f in fs)
-        self.assertEqual(listed, ["Game.cs", "README.md", "assets/ball.png", "ball_game.csproj"])
+        self.assertEqual(listed, [".gitignore", ".pelko/Pelko.dll", ".pelko/Pelko.xml", "Game.cs", "README.md",
+                                  "assets/ball.png", "ball_game.csproj"])
         again = self.script("new-game", self.game)
         self.assertNotEqual(again.returncode, 0, "a folder that holds a game already is refused")
         self.assertIn("isn't an empty folder", again.stderr)

@@ -17,7 +17,8 @@ class RunDirectory:
     """A fresh copy of the parts of the run directory that pelko uses.
 
     `assembly` is the Pelko.dll to put beside the program (with its
-    Pelko.dll.mdb when there is one), or None for none. `mono_libs` is "complete" (the runtime link and config.xml, as the
+    Pelko.dll.mdb when there is one), or None for none; a game project's
+    own Game.dll beside it comes along. `mono_libs` is "complete" (the runtime link and config.xml, as the
     build lays them), "config only" (config.xml without the runtime) or
     None (no mono-libs at all). The file game-folder of a game project's
     run directory comes along."""
@@ -31,6 +32,10 @@ class RunDirectory:
                 # Its debug symbols, which put file and line into stack traces.
                 if os.path.exists(assembly + ".mdb"):
                     shutil.copy2(assembly + ".mdb", os.path.join(self.path, "Pelko.dll.mdb"))
+                for name in ("Game.dll", "Game.dll.mdb"):
+                    beside = os.path.join(os.path.dirname(assembly), name)
+                    if os.path.exists(beside):
+                        shutil.copy2(beside, self.path)
             if mono_libs is not None:
                 self._copy_mono_libs(os.path.join(run_dir, "mono-libs"), mono_libs)
             # A game project's run directory names the game's folder.

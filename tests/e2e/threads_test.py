@@ -23,7 +23,7 @@ ABORTED = re.escape("System.Threading.ThreadAbortException: Thread was being abo
 STUCK_AT = r"  at Pelko\.ExampleComponent\.Update \(System\.Double deltaSeconds\) \[0x[0-9a-f]+\] " \
            r"in tests/e2e/fixtures/StuckOnceExampleComponent\.cs:\d+ ?"
 THREAD_FAILURE = [r"Catched exception: unhandled exception on thread \d+ 'e2e worker'",
-                  r"    at src/ThreadFailures\.cpp:\d+ in raisePending"]
+                  r"    at src/guard/ThreadFailures\.cpp:\d+ in raisePending"]
 THREAD_THROWN = re.escape("System.InvalidOperationException: the e2e game thread fails")
 THREAD_THROWN_AT = r"  at Pelko\.ExampleComponent\.Work \(\) \[0x[0-9a-f]+\] " \
                    r"in tests/e2e/fixtures/ThreadThrowsExampleComponent\.cs:\d+ ?"

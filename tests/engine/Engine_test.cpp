@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 #include "support/EngineHost.h"
 #include "support/TestMenu.h"
 #include "support/UiInput.h"
@@ -249,7 +249,7 @@ TEST_F(EngineFrames, StartingTheLoopFromInsideAFrameIsAbsorbed) {
     engine().startLoop();
     const std::string error_output = testing::internal::GetCapturedStderr();
     EXPECT_EQ(1, callbacks);
-    EXPECT_TRUE(error_output.starts_with("Catched exception: loop is running already\n    at src/Engine.cpp:"))
+    EXPECT_TRUE(error_output.starts_with("Catched exception: loop is running already\n    at src/engine/Engine.cpp:"))
         << error_output;
     EXPECT_TRUE(error_output.ends_with(" in startLoop\n")) << error_output;
     engine().frame_callback.reset();

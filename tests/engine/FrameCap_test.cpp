@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "FrameCap.h"
+#include "engine/FrameCap.h"
 
 namespace {
 

@@ -86,7 +86,7 @@ void expectReported(const Case& c) {
     EXPECT_LT(described, reported) << report;
     const std::string report_line = report.substr(reported, report.find('\n', reported) - reported);
     EXPECT_NE(report_line.find(c.thread), std::string::npos) << report_line;
-    EXPECT_NE(report.find("    at src/ThreadFailures.cpp:", reported), std::string::npos) << report;
+    EXPECT_NE(report.find("    at src/guard/ThreadFailures.cpp:", reported), std::string::npos) << report;
     expectPausedThenGoingOn();
 }
 

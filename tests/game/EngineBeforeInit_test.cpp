@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 #include "mono/ManagedTestSupport.h"
 #include "mono/mono.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 #include "mono/ManagedTestSupport.h"
 #include "mono/mono.h"
 #include "support/Colours.h"

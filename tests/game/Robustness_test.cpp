@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 #include "game/OversizedSprite.h"
 #include "mono/ManagedTestSupport.h"
 #include "mono/mono.h"

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "Engine.h"
-#include "drawTutel.h"
+#include "engine/Engine.h"
+#include "scene/drawTutel.h"
 #include "mono/ManagedTestSupport.h"
 #include "mono/mono.h"
 #include "support/Colours.h"

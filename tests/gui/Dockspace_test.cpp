@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
-#include "drawTutel.h"
+#include "engine/Engine.h"
+#include "scene/drawTutel.h"
 #include "resources/sprite_pixels.h"
 #include "support/Docking.h"
 #include "support/EngineHost.h"

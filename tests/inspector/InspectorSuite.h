@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 #include "mono/mono.h"
 #include "support/EngineHost.h"
 #include "support/PresentedFrame.h"

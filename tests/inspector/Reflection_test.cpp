@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineSceneView.h"
+#include "inspector/GameSceneView.h"
 #include "InspectorSuite.h"
 
 namespace {
@@ -67,7 +67,7 @@ protected:
         return value;
     }
 
-    pelko::EngineSceneView view{theEngine()};
+    pelko::inspector::GameSceneView view{theEngine().views};
     Made object{};
     pelko::gui::ObjectRef ref{};
     pelko::gui::ComponentInfo plain{};

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 #include "mono/mono.h"
 #include "mono/toUtf8.h"
 #include "resources/resources.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "Engine.h"
-#include "drawTutel.h"
+#include "engine/Engine.h"
+#include "scene/drawTutel.h"
 #include "resources/resources.h"
 #include "resources/sprite_pixels.h"
 #include "support/EngineHost.h"

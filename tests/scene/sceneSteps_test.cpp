@@ -7,7 +7,7 @@
 #include <limits>
 #include <numbers>
 
-#include "drawTutel.h"
+#include "scene/drawTutel.h"
 
 namespace {
 

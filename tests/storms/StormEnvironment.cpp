@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Footprint.h"
-#include "drawTutel.h"
+#include "scene/drawTutel.h"
 #include "support/GcHandleCounter.h"
 
 namespace pelko::storms {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 #include "Footprint.h"
 #include "resources/resources.h"
 #include "support/GcHandleCounter.h"

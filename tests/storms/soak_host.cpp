@@ -8,11 +8,11 @@
 #include <iostream>
 #include <memory>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 #include "Footprint.h"
 #include "support/GcHandleCounter.h"
 #include "common/time.h"
-#include "drawTutel.h"
+#include "scene/drawTutel.h"
 #include "resources/resources.h"
 
 int main() {

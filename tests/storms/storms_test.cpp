@@ -20,7 +20,7 @@
 
 #include "Footprint.h"
 #include "StormEnvironment.h"
-#include "drawTutel.h"
+#include "scene/drawTutel.h"
 #include "support/TestMenu.h"
 #include "support/UiInput.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 #include "mono/Assembly.h"
 
 // The one Engine of a test binary declared with pelko_add_test(... ENGINE).

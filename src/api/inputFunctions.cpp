@@ -1,0 +1,48 @@
+// Pelko.Native's input and time: what the game reads of this frame.
+#include "api/NativeFunctions.h"
+#include "game/GameClock.h"
+#include "game/Transform.h"
+#include "gui/GameInput.h"
+
+namespace pelko::api {
+
+namespace {
+
+// Nothing is down and the pointer is at the origin without an engine.
+const gui::GameInput* input() { return target() == nullptr ? nullptr : &target()->input(); }
+
+MonoBoolean isKeyDown(int32_t key) { return input() != nullptr && input()->isKeyDown(key); }
+MonoBoolean wasKeyPressed(int32_t key) { return input() != nullptr && input()->wasKeyPressed(key); }
+MonoBoolean isMouseButtonDown(int32_t button) { return input() != nullptr && input()->isMouseButtonDown(button); }
+MonoBoolean wasMouseButtonPressed(int32_t button) {
+    return input() != nullptr && input()->wasMouseButtonPressed(button);
+}
+
+void getMousePosition(game::Vector2* position) {
+    const gui::GameInput::Position at = input() == nullptr ? gui::GameInput::Position{} : input()->mousePosition();
+    *position = {at.x, at.y};
+}
+
+const game::GameClock& clock() {
+    static const game::GameClock stopped;
+    return target() == nullptr ? stopped : target()->clock();
+}
+
+double getDeltaSeconds() { return clock().delta_seconds; }
+double getTotalSeconds() { return clock().total_seconds; }
+int64_t getFrameCount() { return clock().frame_count; }
+
+}  // namespace
+
+void registerInputFunctions() {
+    add<isKeyDown>("Pelko.Native::IsKeyDown");
+    add<wasKeyPressed>("Pelko.Native::WasKeyPressed");
+    add<isMouseButtonDown>("Pelko.Native::IsMouseButtonDown");
+    add<wasMouseButtonPressed>("Pelko.Native::WasMouseButtonPressed");
+    add<getMousePosition>("Pelko.Native::GetMousePosition");
+    add<getDeltaSeconds>("Pelko.Native::GetDeltaSeconds");
+    add<getTotalSeconds>("Pelko.Native::GetTotalSeconds");
+    add<getFrameCount>("Pelko.Native::GetFrameCount");
+}
+
+}  // namespace pelko::api

@@ -1,0 +1,140 @@
+#include "engine/Engine.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "engine/FrameCap.h"
+#include "guard/ThreadFailures.h"
+#include "common/UsefulException.h"
+#include "common/describeFailure.h"
+#include "common/log.h"
+#include "common/time.h"
+#include "common/visibleNul.h"
+#include "gui/ErrorWindow.h"
+#include "mono/ManagedException.h"
+
+namespace pelko {
+
+namespace {
+
+// Leaves Dear ImGui ready for the next NewFrame after a failure cut a frame
+// short: whatever windows, menus or style pushes the failure left open are
+// closed, then the frame is ended without rendering.
+void abandonUiFrame() {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    if (context == nullptr || !context->WithinFrameScope) return;
+#if IMGUI_VERSION_NUM >= 19150
+    ImGui::ErrorRecoveryTryToRecoverState(&context->StackSizesInNewFrame);
+#else
+    ImGui::ErrorCheckEndFrameRecover(nullptr);
+#endif
+    ImGui::EndFrame();
+}
+
+}  // namespace
+
+Engine::Engine() {
+    pending_destroys.reserve(game_object_pool.getCapacity());
+    threadFailures::install();
+    sprites.useTexts(texts);
+}
+
+void Engine::openMainWindow(const std::string& title) {
+    main_window.open(title);
+    sprites.useRenderer(main_window.sdl_renderer);
+}
+
+void Engine::closeMainWindow() {
+    // A texture must not outlive the renderer it was made on, and close()
+    // destroys the renderer.
+    sprites.useRenderer(nullptr);
+    textures.clear();
+    audio.close();
+    main_window.close();
+}
+
+void Engine::startLoop() {
+    if (loop_running) PELKO_THROW(UsefulException_, "loop is running already");
+
+    int64_t previous_start = getMonotonicTimeNsec();
+    loop_running = !quit_requested;
+    while (true) {
+        main_window.pollEvents(&loop_running);
+        if (!loop_running) break;
+
+        const int64_t frame_start = getMonotonicTimeNsec();
+        if (frame_start < previous_start)
+            PELKO_THROW(UsefulException_, "monotonic clock returned unexpected value");
+        const double delta_seconds = static_cast<double>(frame_start - previous_start) / 1000000000.0;
+
+        tryDrawFrame(delta_seconds);
+
+        // Read after the frame: an fps_max typed in this frame applies now.
+        const int64_t delay_ms = frameCapDelayMs(main_window.fps_max, getMonotonicTimeNsec() - frame_start);
+        if (delay_ms > 0) SDL_Delay(static_cast<Uint32>(delay_ms));
+
+        if (!loop_running) break;
+        previous_start = frame_start;
+    }
+    closeMainWindow();
+}
+
+void Engine::stopLoop() { loop_running = false; }
+
+void Engine::quit() {
+    quit_requested = true;
+    loop_running = false;
+}
+
+void Engine::tryDrawFrame(double delta_seconds) {
+    static std::string error_message;
+    static bool draw_error_window = false;
+
+    try {
+        // Between two frames: new game code starts afresh, out of "ERROR".
+        if (main_window.reload_requested) {
+            main_window.reload_requested = false;
+            game_reload.requestReload();
+        }
+        if (game_reload.reloadIfAsked()) {
+            draw_error_window = false;
+            frozen_sprites_failed = false;
+        }
+        main_window.beginFrame();
+        if (draw_error_window) {
+            if (!frozen_sprites_failed) {
+                drawing_frozen_sprites = true;
+                sprites.draw();
+                drawing_frozen_sprites = false;
+            }
+            gui::drawErrorWindow(error_message, &draw_error_window);
+        } else {
+            frozen_sprites_failed = false;
+            // One at a time: closing "ERROR" shows the next.
+            threadFailures::raisePending();
+            if (inspector.beginGameFrame(delta_seconds) && !game_reload.stopped()) {
+                main_window.game_input.beginFrame();
+                sprites.makeWaitingTextures();
+                updateGameObjects(delta_seconds);
+            }
+            inspector.updatePassDone();
+            sprites.draw();
+            inspector.drawPassDone();
+            if (frame_callback) (*frame_callback)(delta_seconds);
+        }
+        game_reload.drawBuildErrors();
+        main_window.endFrame();
+    } catch (...) {
+        error_message = withVisibleNul(describeCurrentFailure());
+        draw_error_window = true;
+        frozen_sprites_failed = drawing_frozen_sprites;
+        drawing_frozen_sprites = false;
+        logFailure(error_message);
+        // "ERROR" shows the managed exception as well, which standard error
+        // has just above the report.
+        error_message += Mono::describeCurrentManagedException();
+        abandonUiFrame();
+    }
+}
+
+}  // namespace pelko

@@ -1,0 +1,205 @@
+#include "reload/GameReload.h"
+
+#include <mono/metadata/object.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "common/UsefulException.h"
+#include "common/describeFailure.h"
+#include "common/log.h"
+#include "common/pelko_format.h"
+#include "common/time.h"
+#include "game/GameObjectPool.h"
+#include "gui/BuildErrorsWindow.h"
+#include "mono/Assembly.h"
+#include "resources/assets.h"
+
+namespace pelko::reload {
+
+namespace {
+
+// pelko's API, and a game project's own code beside it.
+constexpr const char* api_assembly_file = "Pelko.dll";
+constexpr const char* game_assembly_file = "Game.dll";
+// Written by the watching scripts/run when a build failed, removed when one
+// succeeds.
+constexpr const char* build_errors_file = "build-errors.txt";
+// How often the run directory is looked at: a stat of two files.
+constexpr int64_t check_interval_ns = 100'000'000;
+
+// The slots of the live game objects, oldest first.
+std::vector<uint32_t> slotsByCreation(game::GameObjectPool& pool) {
+    std::vector<std::pair<uint64_t, uint32_t>> live;
+    for (auto at = pool.begin(); at != pool.end(); ++at)
+        if (at->id != game::GameObject::no_id) live.emplace_back(at->id, at.getIndex());
+    std::sort(live.begin(), live.end());
+    std::vector<uint32_t> slots;
+    slots.reserve(live.size());
+    for (const auto& [id, slot] : live) slots.push_back(slot);
+    return slots;
+}
+
+// The static method `name` of the API's class Pelko.HotReload, bound now
+// (a reload outlives the code it binds); unbound for an API without it.
+template <typename Signature>
+Mono::Method<Signature> hotReloadMethod(const Mono::Assembly* api, const char* name) {
+    MonoClass* hot_reload = api == nullptr ? nullptr : mono_class_from_name(api->image, "Pelko", "HotReload");
+    if (hot_reload == nullptr) return {};
+    return {hot_reload, name};
+}
+
+}  // namespace
+
+GameReload::FileStamp GameReload::stampOf(const char* path) {
+    struct stat status {};
+    if (stat(path, &status) != 0) return {};
+    return {true, status.st_ino, status.st_size,
+            static_cast<int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+bool GameReload::startGame(bool project, std::string& entry) {
+    game_project = project;
+    return game.startGame(project, entry);
+}
+
+void GameReload::watchRunDirectory() {
+    watching = true;
+    api_stamp = stampOf(api_assembly_file);
+    game_stamp = stampOf(game_assembly_file);
+    readBuildErrors();
+    next_check_ns = getMonotonicTimeNsec() + check_interval_ns;
+}
+
+bool GameReload::reloadIfAsked() {
+    if (watching) {
+        const int64_t now = getMonotonicTimeNsec();
+        if (now >= next_check_ns) {
+            next_check_ns = now + check_interval_ns;
+            // A failed build leaves the assemblies as they were; a new one
+            // comes whole, moved in by rename.
+            const std::pair<const char*, FileStamp*> assemblies[] = {{api_assembly_file, &api_stamp},
+                                                                     {game_assembly_file, &game_stamp}};
+            for (const auto& [file, stamp] : assemblies) {
+                const FileStamp now_stamp = stampOf(file);
+                if (now_stamp.exists && !(now_stamp == *stamp)) {
+                    *stamp = now_stamp;
+                    reload_requested = true;
+                }
+            }
+            if (!(stampOf(build_errors_file) == errors_stamp)) readBuildErrors();
+            // A changed image, font or sound is the new one from the next
+            // frame on. The sprites let go of a texture before the cache
+            // releases it; texts in a changed font render again.
+            resources::forEachChangedGameAsset([this](const std::string& name) { game.forgetAsset(name); });
+        }
+    }
+    if (!reload_requested) return false;
+    reload_requested = false;
+    reload();
+    return true;
+}
+
+void GameReload::reload() {
+    const int64_t start = getMonotonicTimeNsec();
+    // A game stopped by a failed reload has nothing to save: what it saved
+    // before that goes on to the next good build.
+    if (!game_stopped) saveState();
+    game_stopped = true;
+    endGame();
+    game.unloadGameCode();
+    game.loadGameCode();
+
+    std::string entry;
+    if (!startGame(game_project, entry))
+        PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, entry.c_str()));
+    restoreState();
+    game_stopped = false;
+    last_reload_ns = getMonotonicTimeNsec() - start;
+    logLine(_pelko_format("reloaded game in %lld ms", 1, static_cast<long long>(last_reload_ns / 1'000'000)));
+}
+
+void GameReload::saveState() {
+    saved_states.clear();
+    const auto save_state = hotReloadMethod<MonoString*(MonoObject*)>(game.apiAssembly(), "SaveState");
+    if (!save_state.isBound()) return;
+    try {
+        for (const uint32_t slot : slotsByCreation(game.gameObjects())) {
+            MonoString* text = save_state(nullptr, game.gameObjects().get(slot).getManagedObject());
+            const mono_unichar2* chars = mono_string_chars(text);
+            saved_states.emplace_back(reinterpret_cast<const char16_t*>(chars),
+                                      static_cast<size_t>(mono_string_length(text)));
+        }
+    } catch (...) {
+        // The new code starts afresh then, as it would on a first start.
+        saved_states.clear();
+        logFailure("can't save the game's state for the reload: " + describeCurrentFailure());
+    }
+}
+
+void GameReload::endGame() {
+    game::GameObjectPool& pool = game.gameObjects();
+    // What the managed Destroy is, for the code loaded now; an assembly
+    // without it ends its game objects without their OnDestroy.
+    Mono::Method<void()> destroy;
+    if (const Mono::Assembly* api = game.apiAssembly()) {
+        MonoClass* game_object = api->getClass("Pelko", "GameObject");
+        if (mono_class_get_method_from_name(game_object, "Destroy", 0) != nullptr) destroy = {game_object, "Destroy"};
+    }
+    // Each game object ends as Destroy ends it, its components' OnDestroy
+    // first; one that fails is reported and the rest go on. Game objects
+    // made meanwhile end in the next round, and whatever is left after a
+    // few rounds leaves without.
+    for (int round = 0; round < 4 && pool.begin() != pool.end() && destroy.isBound(); ++round) {
+        for (const uint32_t slot : slotsByCreation(pool)) {
+            // An earlier OnDestroy may have destroyed it, and a new one may
+            // hold its slot by now.
+            const uint64_t id = pool.isIndexUsed(slot) ? pool.get(slot).id : game::GameObject::no_id;
+            if (id == game::GameObject::no_id) continue;
+            try {
+                destroy(pool.get(slot).getManagedObject());
+            } catch (...) {
+                logFailure("a game object's OnDestroy failed in the reload: " + describeCurrentFailure());
+            }
+            if (pool.isIndexUsed(slot) && pool.get(slot).id == id) game.destroyGameObject(slot);
+        }
+    }
+    while (pool.begin() != pool.end()) {
+        const uint32_t slot = pool.begin().getIndex();
+        if (pool.get(slot).id != game::GameObject::no_id) game.destroyGameObject(slot);
+        else pool.erase(slot);
+    }
+}
+
+void GameReload::restoreState() {
+    const auto restore_state = hotReloadMethod<void(MonoObject*, MonoString*)>(game.apiAssembly(), "RestoreState");
+    if (saved_states.empty() || !restore_state.isBound()) return;
+    const std::vector<uint32_t> slots = slotsByCreation(game.gameObjects());
+    const size_t count = std::min(slots.size(), saved_states.size());
+    for (size_t i = 0; i < count; ++i) {
+        const std::u16string& state = saved_states[i];
+        MonoString* text = mono_string_new_utf16(game.gameDomain(),
+                                                 reinterpret_cast<const mono_unichar2*>(state.data()),
+                                                 static_cast<int32_t>(state.size()));
+        restore_state(nullptr, game.gameObjects().get(slots[i]).getManagedObject(), text);
+    }
+    saved_states.clear();
+}
+
+void GameReload::readBuildErrors() {
+    errors_stamp = stampOf(build_errors_file);
+    build_errors.clear();
+    if (!errors_stamp.exists) return;
+    std::ifstream file(build_errors_file, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    build_errors = text.str();
+}
+
+void GameReload::drawBuildErrors() {
+    if (!build_errors.empty()) gui::drawBuildErrorsWindow(build_errors);
+}
+
+}  // namespace pelko::reload
