@@ -254,6 +254,31 @@ public class SizeProbe : Component
         self.session.request_close(window)
         self.assertEqual(pelko.wait_for_exit(20), 0, pelko.report())
 
+    def test_a_game_sees_the_public_api_alone(self):
+        # The game is an assembly of its own beside pelko's API: what the API
+        # keeps internal doesn't compile, with the compiler's own message
+        # naming it, and nothing starts.
+        plumbing = [
+            ("Native.WriteLine(\"x\", false);", r"`Pelko\.Native' is inaccessible"),
+            ("GameObject.InvokeUpdate(0.0);", r"`Pelko\.GameObject\.InvokeUpdate\(double\)' is inaccessible"),
+            ("GameObject.TryCreateComponent_internal(\"Game\");",
+             r"`Pelko\.GameObject\.TryCreateComponent_internal\(string\)' is inaccessible"),
+            ("uint slot = GameObject.Index;", r"`Pelko\.GameObject\.Index' is inaccessible"),
+            ("HotReload.SaveState(GameObject);", r"`Pelko\.HotReload' is inaccessible"),
+            ("GameCode.Prepare();", r"`Pelko\.GameCode' is inaccessible"),
+        ]
+        for call, message in plumbing:
+            with self.subTest(call=call):
+                # Were it to compile, the game would end at its first frame.
+                self.write("Plumbing.cs", "using Pelko;\npublic class Plumbing : Component\n{\n"
+                           f"    public override void Start() {{ {call} Application.Quit(); }}\n}}\n")
+                built = self.script("run", self.game)
+                output = built.stdout + built.stderr
+                self.assertEqual(built.returncode, 1, output)
+                self.assertRegex(output, r"(?m)^Plumbing\.cs\(4,\d+\): error CS0122: " + message)
+                self.assertNotIn("loading resource", output, "nothing started")
+        os.remove(os.path.join(self.game, "Plumbing.cs"))
+
     def test_compiler_messages_entries_and_asset_names(self):
         # A warning is shown and is no error; an error, with its path in the
         # game's folder, starts nothing.

@@ -51,7 +51,7 @@ class SampleTestCase(unittest.TestCase):
 
 def run_sample_tests(description):
     parser = argparse.ArgumentParser(description=description)
-    parser.add_argument("--run-dir", required=True, help="the sample's run directory (pelko, Pelko.dll, mono-libs)")
+    parser.add_argument("--run-dir", required=True, help="the sample's run directory (pelko, Pelko.dll, Game.dll, mono-libs)")
     parser.add_argument("--artifacts", required=True, help="where the last screenshot of each test is kept")
     SampleTestCase.paths, rest = parser.parse_known_args()
     unittest.main(module="__main__", argv=[sys.argv[0], *rest], verbosity=2)
