@@ -560,10 +560,10 @@ class UserSession(PelkoTestCase):
         self.assertEqual(pelko.stdout[-1], CLOSED_LINE, pelko.report())
 
 
-def readme_sample(readme, heading):
-    """The first indented block of the README's section `heading`, as the
+def page_sample(page, heading):
+    """The first indented block of the page's section `heading`, as the
     lines it shows."""
-    with open(readme, encoding="utf-8") as file:
+    with open(page, encoding="utf-8") as file:
         lines = file.read().splitlines()
     start = lines.index(heading)
     block = []
@@ -575,11 +575,11 @@ def readme_sample(readme, heading):
     return block
 
 
-def readme_packages(readme, lead):
-    """The packages the README lists in the bullets after the paragraph
+def page_packages(page, lead):
+    """The packages the page lists in the bullets after the paragraph
     that starts with `lead`: the names in backticks after each bullet's
     last colon."""
-    with open(readme, encoding="utf-8") as file:
+    with open(page, encoding="utf-8") as file:
         text = file.read()
     bullets = re.split(r"\n- ", text[text.index(lead):].split("\n\n")[1])
     names = []
@@ -597,27 +597,32 @@ def setup_packages(script):
     return [word for line in listed.splitlines() for word in line.split("#")[0].split()]
 
 
-class Readme(PelkoTestCase):
-    """What the README says of pelko is so."""
+def building_page():
+    """The documentation's page on setting up, building and running."""
+    return os.path.join(PATHS.root, "docs", "building.md")
 
-    def test_the_readme_lists_what_the_set_up_installs(self):
-        listed = readme_packages(PATHS.readme, "Both start with `scripts/setup`")
-        installed = setup_packages(os.path.join(os.path.dirname(PATHS.readme), "scripts", "setup"))
+
+class BuildingPage(PelkoTestCase):
+    """What the page on building and running says of pelko is so."""
+
+    def test_the_page_lists_what_the_set_up_installs(self):
+        listed = page_packages(building_page(), "Both start with `scripts/setup`")
+        installed = setup_packages(os.path.join(PATHS.root, "scripts", "setup"))
         self.assertGreater(len(installed), 10, "scripts/setup's list was read")
-        self.assertEqual(len(listed), len(set(listed)), f"the README lists a package twice: {listed}")
-        self.assertEqual(sorted(listed), sorted(installed), "the README's packages against scripts/setup's")
+        self.assertEqual(len(listed), len(set(listed)), f"the page lists a package twice: {listed}")
+        self.assertEqual(sorted(listed), sorted(installed), "the page's packages against scripts/setup's")
 
-    def test_the_readme_shows_what_pelko_prints(self):
-        sample = readme_sample(PATHS.readme, "## What pelko prints")
-        self.assertTrue(sample, "the README shows pelko's output")
+    def test_the_page_shows_what_pelko_prints(self):
+        sample = page_sample(building_page(), "## What pelko prints")
+        self.assertTrue(sample, "the page shows pelko's output")
         pelko = self.start(os.path.join(PATHS.run_dir, "Pelko.dll"))
         pelko.wait_for_line("stdout", "created sdl window", START_SECONDS)
         window = wait_until(lambda: self.session.find_window("pelko"), 10, "the window \"pelko\" to map")
         self.session.request_close(window)
         self.assertEqual(pelko.wait_for_exit(10), 0, pelko.report())
-        self.assertEqual(pelko.stdout, sample + [CLOSED_LINE], "the README's sample against a real run")
-        with open(PATHS.readme, encoding="utf-8") as file:
-            self.assertIn(f"`{CLOSED_LINE}`", file.read(), "the README names the line after the window closed")
+        self.assertEqual(pelko.stdout, sample + [CLOSED_LINE], "the page's sample against a real run")
+        with open(building_page(), encoding="utf-8") as file:
+            self.assertIn(f"`{CLOSED_LINE}`", file.read(), "the page names the line after the window closed")
 
 
 class FailedStartUp(PelkoTestCase):
@@ -701,7 +706,8 @@ def main():
     parser.add_argument("--variants", required=True, help="folder of the variant game assemblies")
     parser.add_argument("--assets", required=True, help="the tree of the embedded assets")
     parser.add_argument("--artifacts", required=True, help="where the last screenshot of each test is kept")
-    parser.add_argument("--readme", required=True, help="the README whose sample output is checked")
+    parser.add_argument("--root", required=True,
+                        help="pelko's checkout, whose documentation's package list and sample output are checked")
     parser.add_argument("--imgui-has-dock", action="store_true", help="pelko is built with Dear ImGui's docking")
     PATHS, rest = parser.parse_known_args()
     RESOURCE_LINES[:] = resource_lines(PATHS.assets)

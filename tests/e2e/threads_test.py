@@ -135,7 +135,6 @@ def main():
     parser.add_argument("--variants", required=True)
     parser.add_argument("--assets", required=True)
     parser.add_argument("--artifacts", required=True)
-    parser.add_argument("--readme", required=True)
     e2e_test.PATHS, rest = parser.parse_known_args()
     e2e_test.PATHS.imgui_has_dock = False
     e2e_test.RESOURCE_LINES[:] = resource_lines(e2e_test.PATHS.assets)

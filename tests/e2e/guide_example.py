@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""The example of the README's "Writing game code" section compiles as a
-game's entry, marked [GameEntry], against pelko's C# API."""
+"""The example of the guide's "A first scene" compiles as a game's entry,
+marked [GameEntry], against pelko's C# API."""
 
 import argparse
 import os
@@ -9,11 +9,11 @@ import sys
 import tempfile
 
 
-def example(readme):
+def example(page):
     """The first indented code block after the section's heading that holds
-    C# (the ones before it are commands and output)."""
-    lines = open(readme, encoding="utf-8").read().splitlines()
-    start = lines.index("## Writing game code")
+    C# (any before it would be commands or output)."""
+    lines = open(page, encoding="utf-8").read().splitlines()
+    start = lines.index("## A first scene")
     blocks, block = [], []
     for line in lines[start + 1:]:
         if line.startswith("## "):
@@ -30,14 +30,14 @@ def example(readme):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--readme", required=True)
+    parser.add_argument("--page", required=True, help="the guide's page on game objects and components")
     parser.add_argument("--mcs", required=True)
     parser.add_argument("sources", nargs="+", help="pelko's C# API: the game's sources but its ExampleComponent.cs")
     arguments = parser.parse_args()
-    code = example(arguments.readme)
+    code = example(arguments.page)
     if "[GameEntry]" not in code:
-        sys.exit(f"the README's example marks no entry with [GameEntry]:\n{code}")
-    with tempfile.TemporaryDirectory(prefix="pelko-readme-") as folder:
+        sys.exit(f"the guide's example marks no entry with [GameEntry]:\n{code}")
+    with tempfile.TemporaryDirectory(prefix="pelko-guide-") as folder:
         source = os.path.join(folder, "Example.cs")
         with open(source, "w", encoding="utf-8") as file:
             file.write(code)
