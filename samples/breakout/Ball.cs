@@ -74,13 +74,13 @@ namespace Breakout
         void Move(float seconds)
         {
             Vector2 at = GameObject.Transform.Position + velocity * seconds;
-            if (at.X < ExampleComponent.FieldLeft + Radius && velocity.X < 0 ||
-                at.X > ExampleComponent.FieldRight - Radius && velocity.X > 0)
+            if (at.X < Field.Left + Radius && velocity.X < 0 ||
+                at.X > Field.Right - Radius && velocity.X > 0)
             {
                 velocity.X = -velocity.X;
                 Audio.Play("wall.wav", 0.5f);
             }
-            if (at.Y < ExampleComponent.FieldTop + Radius && velocity.Y < 0)
+            if (at.Y < Field.Top + Radius && velocity.Y < 0)
             {
                 velocity.Y = -velocity.Y;
                 Audio.Play("wall.wav", 0.5f);
@@ -109,7 +109,7 @@ namespace Breakout
                 Game.BrickBroken(brick);
             }
             GameObject.Transform.Position = at;
-            if (at.Y > ExampleComponent.FieldBottom + Radius)
+            if (at.Y > Field.Bottom + Radius)
                 Game.BallLost();
         }
     }

@@ -8,14 +8,18 @@ namespace Pelko
     // that bounces off the walls, the paddle and the bricks, bricks tinted
     // from one white image, the score and the lives as text, sounds for the
     // hits and a lost ball, and game over with Enter to play again. The
-    // field is the right half of the window, beside "Debug Options".
+    // field stands in the middle of the window and stays there when the
+    // window is resized (see Field).
     // The engine attaches this component to its first game object before
     // the window opens; it builds the scene there and runs the game.
     public class ExampleComponent : Component
     {
-        public const float FieldLeft = 600, FieldRight = 1260, FieldTop = 90, FieldBottom = 720;
         const int Columns = 9, Rows = 5, FirstLives = 3;
+        // From the field's corner, as every place below.
         const float BrickWidth = 64, BrickHeight = 24, BrickGap = 6, FirstRowY = 140;
+        const float TextY = 60, MessageY = 480;
+        const float WallThickness = 6;
+        static readonly Color WallColor = new Color(86, 94, 128);
 
         // One tint per row, from the top.
         static readonly Color[] RowColors =
@@ -26,6 +30,8 @@ namespace Pelko
         static readonly int[] RowPoints = { 50, 40, 30, 20, 10 };
 
         readonly List<GameObject> bricks = new List<GameObject>();
+        // What stays where it was put: the walls and the texts.
+        readonly List<GameObject> fixtures = new List<GameObject>();
         readonly Random random = new Random(1);
         Paddle paddle;
         Ball ball;
@@ -35,9 +41,13 @@ namespace Pelko
 
         public override void OnAttached()
         {
-            scoreText = Label(new Vector2(FieldLeft + 10, 60), TextAlignment.Left, 28);
-            livesText = Label(new Vector2(FieldRight - 10, 60), TextAlignment.Right, 28);
-            message = Label(new Vector2((FieldLeft + FieldRight) / 2, 480), TextAlignment.Center, 36);
+            // Before the window opens the screen has the size the window
+            // opens at.
+            Field.Centre();
+            scoreText = Label(Field.At(10, TextY), TextAlignment.Left, 28);
+            livesText = Label(Field.At(Field.Width - 10, TextY), TextAlignment.Right, 28);
+            message = Label(Field.At(Field.Width / 2, MessageY), TextAlignment.Center, 36);
+            BuildWalls();
 
             GameObject paddleObject = GameObject.Create();
             paddle = paddleObject.AddComponent<Paddle>();
@@ -51,12 +61,17 @@ namespace Pelko
         {
             // The window is open now: decode everything before the first
             // frame that needs it.
-            Assets.Preload("brick.png", "paddle.png", "ball.png", "spark.png",
+            Assets.Preload("brick.png", "paddle.png", "ball.png", "spark.png", "wall.png",
                            "paddle.wav", "brick.wav", "wall.wav", "lost.wav");
         }
 
         public override void Update(double deltaSeconds)
         {
+            // A resized window: everything moves with the field, the ball
+            // in flight too, so the game goes on as it was.
+            Vector2 moved = Field.Centre();
+            if (moved != Vector2.Zero)
+                MoveAll(moved);
             if (over && (Input.WasKeyPressed(Key.Return) || Input.WasKeyPressed(Key.Space)))
                 NewGame();
         }
@@ -69,7 +84,41 @@ namespace Pelko
             TextRenderer text = label.AddComponent<TextRenderer>();
             text.Alignment = alignment;
             text.FontSize = size;
+            fixtures.Add(label);
             return text;
+        }
+
+        // The two sides and the top, just outside where the ball bounces.
+        void BuildWalls()
+        {
+            float top = Field.TopWallY - WallThickness;
+            float sideHeight = Field.Height - top;
+            Wall(new Vector2(-WallThickness / 2, top + sideHeight / 2), new Vector2(WallThickness, sideHeight));
+            Wall(new Vector2(Field.Width + WallThickness / 2, top + sideHeight / 2),
+                 new Vector2(WallThickness, sideHeight));
+            Wall(new Vector2(Field.Width / 2, top + WallThickness / 2),
+                 new Vector2(Field.Width + 2 * WallThickness, WallThickness));
+        }
+
+        void Wall(Vector2 centre, Vector2 size)
+        {
+            GameObject wall = GameObject.Create();
+            wall.Transform.Position = Field.At(centre.X, centre.Y);
+            SpriteRenderer sprite = wall.AddComponent<SpriteRenderer>();
+            sprite.Texture = "wall.png";
+            sprite.Size = size;
+            sprite.Color = WallColor;
+            fixtures.Add(wall);
+        }
+
+        void MoveAll(Vector2 moved)
+        {
+            foreach (GameObject fixture in fixtures)
+                fixture.Transform.Position += moved;
+            foreach (GameObject brick in bricks)
+                brick.Transform.Position += moved;
+            paddle.GameObject.Transform.Position += moved;
+            ball.GameObject.Transform.Position += moved;
         }
 
         void NewGame()
@@ -89,14 +138,14 @@ namespace Pelko
             foreach (GameObject brick in bricks)
                 brick.Destroy();
             bricks.Clear();
-            float left = FieldLeft + (FieldRight - FieldLeft - Columns * (BrickWidth + BrickGap) + BrickGap) / 2;
+            float left = (Field.Width - Columns * (BrickWidth + BrickGap) + BrickGap) / 2;
             for (int row = 0; row < Rows; row++)
             {
                 for (int column = 0; column < Columns; column++)
                 {
                     GameObject brick = GameObject.Create();
-                    brick.Transform.Position = new Vector2(left + column * (BrickWidth + BrickGap) + BrickWidth / 2,
-                                                           FirstRowY + row * (BrickHeight + BrickGap));
+                    brick.Transform.Position = Field.At(left + column * (BrickWidth + BrickGap) + BrickWidth / 2,
+                                                        FirstRowY + row * (BrickHeight + BrickGap));
                     SpriteRenderer sprite = brick.AddComponent<SpriteRenderer>();
                     sprite.Texture = "brick.png";
                     sprite.Color = RowColors[row];

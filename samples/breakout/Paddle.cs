@@ -6,7 +6,8 @@ namespace Breakout
     // and D.
     public class Paddle : Component
     {
-        public const float Width = 96, Height = 16, Y = 680;
+        public const float Width = 96, Height = 16;
+        const float FromTop = 680;  // its middle, from the field's corner
         const float Speed = 600;  // pixels per second
 
         public override void OnAttached()
@@ -14,7 +15,7 @@ namespace Breakout
             SpriteRenderer sprite = GameObject.AddComponent<SpriteRenderer>();
             sprite.Texture = "paddle.png";
             sprite.Color = new Color(225, 235, 255);
-            GameObject.Transform.Position = new Vector2((ExampleComponent.FieldLeft + ExampleComponent.FieldRight) / 2, Y);
+            GameObject.Transform.Position = Field.At(Field.Width / 2, FromTop);
         }
 
         public override void Update(double deltaSeconds)
@@ -27,13 +28,14 @@ namespace Breakout
             Vector2 at = GameObject.Transform.Position;
             at.X += step * Speed * (float)deltaSeconds;
             float half = Width / 2;
-            if (at.X < ExampleComponent.FieldLeft + half)
-                at.X = ExampleComponent.FieldLeft + half;
-            if (at.X > ExampleComponent.FieldRight - half)
-                at.X = ExampleComponent.FieldRight - half;
+            if (at.X < Field.Left + half)
+                at.X = Field.Left + half;
+            if (at.X > Field.Right - half)
+                at.X = Field.Right - half;
             GameObject.Transform.Position = at;
         }
 
         public float X => GameObject.Transform.Position.X;
+        public float Y => GameObject.Transform.Position.Y;
     }
 }

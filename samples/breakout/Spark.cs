@@ -8,6 +8,7 @@ namespace Breakout
     {
         const double Life = 0.5;  // seconds
         Vector2 velocity;
+        Vector2 fromCorner;  // kept from the field's corner, which a resize moves
         double age;
         SpriteRenderer sprite;
         Color color;
@@ -21,6 +22,7 @@ namespace Breakout
             double angle = random.NextDouble() * 2 * Math.PI;
             float speed = 80 + (float)random.NextDouble() * 160;
             spark.velocity = new Vector2((float)Math.Cos(angle), (float)Math.Sin(angle)) * speed;
+            spark.fromCorner = at - Field.Corner;
             spark.color = color;
             spark.sprite.Color = color;
         }
@@ -39,7 +41,8 @@ namespace Breakout
                 GameObject.Destroy();
                 return;
             }
-            GameObject.Transform.Position += velocity * (float)deltaSeconds;
+            fromCorner += velocity * (float)deltaSeconds;
+            GameObject.Transform.Position = Field.Corner + fromCorner;
             sprite.Color = color.WithAlpha((byte)(255 * (1 - age / Life)));
         }
     }

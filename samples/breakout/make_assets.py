@@ -3,7 +3,7 @@
 assets/, from nothing but numbers: run it again after a change here.
 
 The images are white, so that the game tints them: a brick, the paddle,
-the ball and a spark. The sounds are short tones with a falling envelope."""
+the ball, a spark and a plain square that the game stretches into walls. The sounds are short tones with a falling envelope."""
 import math
 import os
 import struct
@@ -90,6 +90,7 @@ png("brick.png", 64, 24, rounded_box(64, 24, 4, 2))
 png("paddle.png", 96, 16, rounded_box(96, 16, 8, 2))
 png("ball.png", 16, 16, disc(16, False))
 png("spark.png", 8, 8, disc(8, True))
+png("wall.png", 4, 4, lambda x, y: (1.0, 1.0))
 sound("paddle.wav", 0.08, [330, 330], 0.6)
 sound("brick.wav", 0.1, [880, 660], 0.5)
 sound("wall.wav", 0.05, [220, 220], 0.4)

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """A screenshot of pelko as a user sees it: the program started from a fresh
 copy of its run directory (no window layout from earlier runs) in an X
-server of its own, its window saved after a few seconds, then closed the
-way a window manager closes it."""
+server of its own, its window saved after a few seconds (counted from a
+line of its output, if one is named) and the keys and clicks asked for,
+then closed the way a window manager closes it."""
 
 import argparse
 import os
@@ -21,7 +22,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--run-dir", required=True, help="the folder with pelko, Pelko.dll and mono-libs/")
     parser.add_argument("--output", required=True, help="the PNG to write")
-    parser.add_argument("--seconds", type=float, default=4.0, help="how long pelko runs before the shot")
+    parser.add_argument("--seconds", type=float, default=4.0,
+                        help="how long pelko runs before the keys and clicks, and then the shot")
+    parser.add_argument("--wait-for", metavar="REGEX",
+                        help="a line of pelko's standard output, matched in full, from which the seconds count "
+                             "(such as a game's log line): the same moment of a game on a fast or a slow machine")
     parser.add_argument("--scale", type=float, default=0.5, help="the shot's size against the window's")
     parser.add_argument("--colours", type=int, default=64, help="the palette's size")
     parser.add_argument("--key", action="append", default=[],
@@ -40,6 +45,8 @@ def main():
         environment["SDL_AUDIODRIVER"] = "dummy"
         pelko = Pelko(directory.path, environment)
         pelko.wait_for_line("stdout", "created sdl window", 30)
+        if arguments.wait_for:
+            pelko.wait_for_line("stdout", arguments.wait_for, 60)
         time.sleep(arguments.seconds)
         window = session.find_window("pelko")
         if window is None:
@@ -52,6 +59,10 @@ def main():
             click_x, click_y = (int(value) for value in spot.split(","))
             session.click(x + click_x, y + click_y)
             time.sleep(0.3)
+        if arguments.click:
+            # Off the window, so that the shot shows no item under the
+            # pointer as hovered.
+            session.move_mouse(x + width + 10, y + height + 10)
         if arguments.key or arguments.click:
             time.sleep(1.0)
         shot = Image.fromarray(session.screenshot(x, y, width, height))
