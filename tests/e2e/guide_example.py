@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The example of the guide's "A first scene" compiles as a game's entry,
-marked [GameEntry], against pelko's C# API."""
+marked [GameEntry], against pelko's C# API as a game's own assembly does."""
 
 import argparse
 import os
@@ -32,7 +32,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--page", required=True, help="the guide's page on game objects and components")
     parser.add_argument("--mcs", required=True)
-    parser.add_argument("sources", nargs="+", help="pelko's C# API: the game's sources but its ExampleComponent.cs")
+    parser.add_argument("--api", required=True, help="pelko's C# API, the Pelko.dll that game projects reference")
     arguments = parser.parse_args()
     code = example(arguments.page)
     if "[GameEntry]" not in code:
@@ -42,7 +42,7 @@ def main():
         with open(source, "w", encoding="utf-8") as file:
             file.write(code)
         result = subprocess.run([arguments.mcs, "-nologo", "-warnaserror+", "-target:library", "-unsafe+",
-                                 "-out:" + os.path.join(folder, "Pelko.dll"), *arguments.sources, source])
+                                 "-r:" + arguments.api, "-out:" + os.path.join(folder, "Game.dll"), source])
     sys.exit(result.returncode)
 
 

@@ -46,12 +46,12 @@ def with_edit(template, anchor, edit):
     return "\n".join(lines[:places[0] + 1] + added + lines[places[0] + 1:]) + "\n"
 
 
-def compile_game(mcs, sources, code, folder):
+def compile_game(mcs, api, code, folder):
     """The compiler's output for Game.cs holding `code`, and its status; run
     in the game's folder, as scripts/run does, so that paths are relative."""
     with open(os.path.join(folder, "Game.cs"), "w", encoding="utf-8") as file:
         file.write(code)
-    result = subprocess.run([mcs, "-nologo", "-target:library", "-unsafe+", "-out:Game.dll", *sources, "Game.cs"],
+    result = subprocess.run([mcs, "-nologo", "-target:library", "-unsafe+", "-r:" + api, "-out:Game.dll", "Game.cs"],
                             cwd=folder, capture_output=True, text=True)
     return result.returncode, result.stdout + result.stderr
 
@@ -61,9 +61,9 @@ def main():
     parser.add_argument("--readme", required=True)
     parser.add_argument("--template", required=True, help="scripts/new-game-template/Game.cs")
     parser.add_argument("--mcs", required=True)
-    parser.add_argument("sources", nargs="+", help="pelko's C# API: the game's sources but its ExampleComponent.cs")
+    parser.add_argument("--api", required=True, help="pelko's C# API, the Pelko.dll that game projects reference")
     arguments = parser.parse_args()
-    sources = [os.path.abspath(source) for source in arguments.sources]
+    api = os.path.abspath(arguments.api)
 
     text = section(arguments.readme)
     anchor = re.search(r"below its last line,\s*`([^`]+)`", text)
@@ -82,10 +82,10 @@ def main():
 
     template = open(arguments.template, encoding="utf-8").read().replace("@GAME_TITLE@", "spinners")
     with tempfile.TemporaryDirectory(prefix="pelko-quick-start-") as folder:
-        status, output = compile_game(arguments.mcs, sources, with_edit(template, anchor.group(1), edit), folder)
+        status, output = compile_game(arguments.mcs, api, with_edit(template, anchor.group(1), edit), folder)
         if status != 0:
             sys.exit(f"the README's edit does not compile:\n{output}")
-        status, output = compile_game(arguments.mcs, sources, with_edit(template, anchor.group(1), broken), folder)
+        status, output = compile_game(arguments.mcs, api, with_edit(template, anchor.group(1), broken), folder)
     if status == 0:
         sys.exit("the edit without its `;` compiled")
     said = [line for line in output.splitlines() if " error CS" in line]
