@@ -4,13 +4,10 @@
 #include <mutex>
 
 #include "api/NativeFunctions.h"
-#include "game/GameObjectPool.h"
 
 namespace pelko::api {
 
 namespace {
-
-ApiTarget* the_target = nullptr;
 
 void registerFunctions() {
     registerObjectFunctions();
@@ -23,16 +20,6 @@ void registerFunctions() {
 }
 
 }  // namespace
-
-ApiTarget* target() { return the_target; }
-
-game::GameObject* liveObject(uint32_t index, uint64_t id) {
-    if (the_target == nullptr) return nullptr;
-    game::GameObjectPool& pool = the_target->gameObjects();
-    if (index >= pool.getCapacity() || !pool.isIndexUsed(index)) return nullptr;
-    game::GameObject& object = pool.get(index);
-    return object.id == id ? &object : nullptr;
-}
 
 void storeString(MonoString** target, const std::string& text) {
     MonoString* string = mono_string_new_len(mono_domain_get(), text.data(), static_cast<uint32_t>(text.size()));
@@ -53,9 +40,9 @@ GameApi::GameApi(ApiTarget& target) {
     static std::once_flag registered;
     std::call_once(registered, registerFunctions);
     EngineThread::claim();
-    the_target = &target;
+    current_target = &target;
 }
 
-GameApi::~GameApi() { the_target = nullptr; }
+GameApi::~GameApi() { current_target = nullptr; }
 
 }  // namespace pelko::api

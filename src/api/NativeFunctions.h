@@ -18,15 +18,24 @@
 #include <string>
 
 #include "api/ApiTarget.h"
+#include "game/GameObjectPool.h"
 #include "guard/EngineThread.h"
 
 namespace pelko::api {
 
-// The target of the GameApi that lives, or null.
-ApiTarget* target();
+// The target of the GameApi that lives, or null; inline, as every call from
+// C# reads it.
+inline ApiTarget* current_target = nullptr;
+inline ApiTarget* target() { return current_target; }
 
 // The game object in slot `index` if it is the live object `id`, else null.
-game::GameObject* liveObject(uint32_t index, uint64_t id);
+inline game::GameObject* liveObject(uint32_t index, uint64_t id) {
+    if (current_target == nullptr) return nullptr;
+    game::GameObjectPool& pool = current_target->game_objects;
+    if (index >= pool.getCapacity() || !pool.isIndexUsed(index)) return nullptr;
+    game::GameObject& object = pool.get(index);
+    return object.id == id ? &object : nullptr;
+}
 
 // Stores a new managed string in a reference that managed code passed.
 void storeString(MonoString** target, const std::string& text);

@@ -25,25 +25,25 @@ MonoBoolean withTarget(MonoString** failure, Action&& action) {
 }
 
 MonoBoolean playSound(MonoString* name, float volume, MonoString** failure) {
-    return withTarget(failure, [&](ApiTarget& game) { game.audio().play(Mono::toUtf8(name), volume); });
+    return withTarget(failure, [&](ApiTarget& game) { game.audio.play(Mono::toUtf8(name), volume); });
 }
 
 MonoBoolean playMusic(MonoString* name, MonoBoolean loop, MonoString** failure) {
-    return withTarget(failure, [&](ApiTarget& game) { game.audio().playMusic(Mono::toUtf8(name), loop != 0); });
+    return withTarget(failure, [&](ApiTarget& game) { game.audio.playMusic(Mono::toUtf8(name), loop != 0); });
 }
 
 void stopMusic() {
-    if (target() != nullptr) target()->audio().stopMusic();
+    if (target() != nullptr) target()->audio.stopMusic();
 }
 
 MonoBoolean setVolume(float volume, MonoString** failure) {
-    return withTarget(failure, [&](ApiTarget& game) { game.audio().setVolume(volume); });
+    return withTarget(failure, [&](ApiTarget& game) { game.audio.setVolume(volume); });
 }
 
-float getVolume() { return target() == nullptr ? 1.0f : target()->audio().getVolume(); }
+float getVolume() { return target() == nullptr ? 1.0f : target()->audio.getVolume(); }
 
 MonoBoolean preload(MonoString* name, MonoString** failure) {
-    return withTarget(failure, [&](ApiTarget& game) { game.preload(Mono::toUtf8(name)); });
+    return withTarget(failure, [&](ApiTarget& game) { game.actions.preload(Mono::toUtf8(name)); });
 }
 
 }  // namespace

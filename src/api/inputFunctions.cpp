@@ -9,7 +9,7 @@ namespace pelko::api {
 namespace {
 
 // Nothing is down and the pointer is at the origin without an engine.
-const gui::GameInput* input() { return target() == nullptr ? nullptr : &target()->input(); }
+const gui::GameInput* input() { return target() == nullptr ? nullptr : &target()->input; }
 
 MonoBoolean isKeyDown(int32_t key) { return input() != nullptr && input()->isKeyDown(key); }
 MonoBoolean wasKeyPressed(int32_t key) { return input() != nullptr && input()->wasKeyPressed(key); }
@@ -25,7 +25,7 @@ void getMousePosition(game::Vector2* position) {
 
 const game::GameClock& clock() {
     static const game::GameClock stopped;
-    return target() == nullptr ? stopped : target()->clock();
+    return target() == nullptr ? stopped : target()->clock;
 }
 
 double getDeltaSeconds() { return clock().delta_seconds; }

@@ -13,7 +13,7 @@ MonoObject* createGameObject(MonoString** failure) {
         return nullptr;
     }
     try {
-        return target()->createGameObject().getManagedObject();
+        return target()->actions.createGameObject().getManagedObject();
     } catch (...) {
         storeString(failure, messageOfCurrentFailure());
         return nullptr;
@@ -32,7 +32,7 @@ void* bindSlot(MonoObject* managed, uint32_t index, uint64_t id, void** slot_id)
 MonoBoolean destroyGameObject(uint32_t index, uint64_t id) {
     if (liveObject(index, id) == nullptr) return false;
     try {
-        target()->destroyGameObject(index);
+        target()->actions.destroyGameObject(index);
         return true;
     } catch (...) {
         return false;
@@ -42,7 +42,7 @@ MonoBoolean destroyGameObject(uint32_t index, uint64_t id) {
 // The pool's bitmap of used slots, which managed code reads in place during
 // its update pass; null without an engine.
 const uint64_t* getUsedSlotFlags() {
-    return target() == nullptr ? nullptr : target()->gameObjects().getUsedFlags();
+    return target() == nullptr ? nullptr : target()->game_objects.getUsedFlags();
 }
 
 }  // namespace

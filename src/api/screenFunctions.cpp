@@ -12,18 +12,18 @@ namespace {
 void getScreenSize(int32_t* width, int32_t* height) {
     *width = 0;
     *height = 0;
-    if (target() != nullptr) target()->window().getSize(width, height);
+    if (target() != nullptr) target()->window.getSize(width, height);
 }
 
 MonoString* getScreenTitle() {
-    const std::string title = target() == nullptr ? std::string() : target()->window().getTitle();
+    const std::string title = target() == nullptr ? std::string() : target()->window.getTitle();
     return mono_string_new_len(mono_domain_get(), title.data(), static_cast<uint32_t>(title.size()));
 }
 
 MonoBoolean setScreenTitle(MonoString* title) {
     if (target() == nullptr) return false;
     try {
-        target()->window().setTitle(Mono::toUtf8(title));
+        target()->window.setTitle(Mono::toUtf8(title));
         return true;
     } catch (...) {
         return false;
@@ -31,7 +31,7 @@ MonoBoolean setScreenTitle(MonoString* title) {
 }
 
 void quit() {
-    if (target() != nullptr) target()->quit();
+    if (target() != nullptr) target()->actions.quit();
 }
 
 }  // namespace

@@ -14,14 +14,14 @@ namespace {
 // The sprites when slot `index` holds the live object `id` with a sprite,
 // else null.
 game::Sprites* spritesOf(uint32_t index, uint64_t id) {
-    if (liveObject(index, id) == nullptr || !target()->sprites().has(index)) return nullptr;
-    return &target()->sprites();
+    if (liveObject(index, id) == nullptr || !target()->sprites.has(index)) return nullptr;
+    return &target()->sprites;
 }
 
 MonoBoolean addSprite(uint32_t index, uint64_t id, MonoString** failure) {
     if (liveObject(index, id) == nullptr) return false;
     try {
-        target()->sprites().add(index);
+        target()->sprites.add(index);
         return true;
     } catch (...) {
         storeString(failure, messageOfCurrentFailure());

@@ -10,14 +10,14 @@ namespace pelko::api {
 namespace {
 
 game::Texts* textsOf(uint32_t index, uint64_t id) {
-    if (liveObject(index, id) == nullptr || !target()->texts().has(index)) return nullptr;
-    return &target()->texts();
+    if (liveObject(index, id) == nullptr || !target()->texts.has(index)) return nullptr;
+    return &target()->texts;
 }
 
 MonoBoolean addText(uint32_t index, uint64_t id, MonoString** failure) {
     if (liveObject(index, id) == nullptr) return false;
     try {
-        target()->texts().add(index);
+        target()->texts.add(index);
         return true;
     } catch (...) {
         storeString(failure, messageOfCurrentFailure());

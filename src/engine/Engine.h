@@ -135,7 +135,7 @@ public:
     // What the parts below see of this Engine.
     EngineViews views{*this};
     // The native functions of managed code act on this Engine while it lives.
-    api::GameApi game_api{views};
+    api::GameApi game_api{views.api};
     // The "Scene" and "Stats" windows, picking, pause and step.
     inspector::Inspector inspector{views};
     // New game code while the game runs, F5 or a new build.

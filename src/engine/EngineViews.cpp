@@ -5,17 +5,19 @@
 
 namespace pelko {
 
-game::GameObjectPool& EngineViews::gameObjects() { return engine.game_object_pool; }
+EngineViews::EngineViews(Engine& engine)
+    : api{engine.game_object_pool, engine.sprites, engine.texts, engine.audio, engine.main_window.game_input,
+          engine.game_clock, engine.main_window, *this},
+      engine(engine) {}
+
 game::GameObject& EngineViews::createGameObject() { return engine.createGameObject(); }
 void EngineViews::destroyGameObject(uint32_t index) { engine.destroyGameObject(index); }
-game::Sprites& EngineViews::sprites() { return engine.sprites; }
-game::Texts& EngineViews::texts() { return engine.texts; }
-audio::Audio& EngineViews::audio() { return engine.audio; }
 void EngineViews::preload(const std::string& name) { preloadAsset(engine, name); }
-const gui::GameInput& EngineViews::input() { return engine.main_window.game_input; }
-const game::GameClock& EngineViews::clock() { return engine.game_clock; }
-gui::MainWindow& EngineViews::window() { return engine.main_window; }
 void EngineViews::quit() { engine.quit(); }
+
+gui::MainWindow& EngineViews::window() { return engine.main_window; }
+game::GameObjectPool& EngineViews::gameObjects() { return engine.game_object_pool; }
+game::Sprites& EngineViews::sprites() { return engine.sprites; }
 
 const Mono::Assembly* EngineViews::apiAssembly() { return engine.engine_assembly.get(); }
 MonoDomain* EngineViews::gameDomain() { return engine.game_domain.get(); }

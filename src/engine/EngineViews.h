@@ -10,25 +10,22 @@ class Engine;
 
 // The engine as the parts it owns see it: the game API, the inspector and
 // hot reload each get the narrow view their folder declares, and reach the
-// Engine only through it.
-class EngineViews final : public api::ApiTarget, public inspector::InspectedGame, public reload::ReloadableGame {
+// Engine only through it. Made by the Engine after the parts it names.
+class EngineViews final : public api::ApiActions, public inspector::InspectedGame, public reload::ReloadableGame {
 public:
-    explicit EngineViews(Engine& engine) : engine(engine) {}
+    explicit EngineViews(Engine& engine);
 
     EngineViews(const EngineViews&) = delete;
     EngineViews& operator=(const EngineViews&) = delete;
 
-    game::GameObjectPool& gameObjects() override;
     game::GameObject& createGameObject() override;
     void destroyGameObject(uint32_t index) override;
-    game::Sprites& sprites() override;
-    game::Texts& texts() override;
-    audio::Audio& audio() override;
     void preload(const std::string& name) override;
-    const gui::GameInput& input() override;
-    const game::GameClock& clock() override;
-    gui::MainWindow& window() override;
     void quit() override;
+
+    gui::MainWindow& window() override;
+    game::GameObjectPool& gameObjects() override;
+    game::Sprites& sprites() override;
 
     const Mono::Assembly* apiAssembly() override;
     MonoDomain* gameDomain() override;
@@ -36,6 +33,9 @@ public:
     void loadGameCode() override;
     bool startGame(bool game_project, std::string& entry) override;
     void forgetAsset(const std::string& name) override;
+
+    // The game API's view: the parts themselves, and the actions above.
+    api::ApiTarget api;
 
 private:
     Engine& engine;
