@@ -3,13 +3,13 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "engine/FrameCap.h"
-#include "guard/ThreadFailures.h"
 #include "common/UsefulException.h"
 #include "common/describeFailure.h"
 #include "common/log.h"
 #include "common/time.h"
 #include "common/visibleNul.h"
+#include "engine/FrameCap.h"
+#include "guard/ThreadFailures.h"
 #include "gui/ErrorWindow.h"
 #include "mono/ManagedException.h"
 

@@ -3,11 +3,11 @@
 
 #include <unistd.h>
 
-#include "engine/Engine.h"
-#include "engine/GameEntry.h"
 #include "common/UsefulException.h"
 #include "common/log.h"
 #include "common/pelko_format.h"
+#include "engine/Engine.h"
+#include "engine/GameEntry.h"
 #include "mono/Reflection.h"
 
 namespace pelko {

@@ -5,9 +5,9 @@
 #include <cctype>
 #include <string_view>
 
-#include "engine/Engine.h"
 #include "common/UsefulException.h"
 #include "common/pelko_format.h"
+#include "engine/Engine.h"
 #include "resources/assets.h"
 
 namespace pelko {

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "guard/EngineThread.h"
 #include "common/pelko_format.h"
+#include "guard/EngineThread.h"
 #include "mono/ManagedException.h"
 #include "mono/mono.h"
 

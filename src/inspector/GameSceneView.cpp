@@ -8,11 +8,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/UsefulException.h"
+#include "common/describeFailure.h"
 #include "game/GameObjectPool.h"
 #include "game/Sprites.h"
 #include "gui/MainWindow.h"
-#include "common/UsefulException.h"
-#include "common/describeFailure.h"
 #include "mono/Assembly.h"
 #include "mono/Reflection.h"
 #include "mono/toUtf8.h"

@@ -3,13 +3,13 @@
 #include <SDL.h>
 #include <mono/metadata/mono-gc.h>
 
-#include "game/GameObjectPool.h"
-#include "game/Sprites.h"
-#include "gui/MainWindow.h"
 #include "common/SDLException.h"
 #include "common/time.h"
+#include "game/GameObjectPool.h"
 #include "game/Picking.h"
+#include "game/Sprites.h"
 #include "gui/GameInput.h"
+#include "gui/MainWindow.h"
 #include "gui/StatsWindow.h"
 
 namespace pelko::inspector {

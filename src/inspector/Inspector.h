@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "inspector/GameSceneView.h"
 #include "gui/FrameStats.h"
 #include "gui/SceneWindow.h"
+#include "inspector/GameSceneView.h"
 
 namespace pelko::inspector {
 
