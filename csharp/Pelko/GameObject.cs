@@ -39,7 +39,7 @@ namespace Pelko
 
         // The engine's pool slot of this object. Once the object is destroyed
         // the slot goes to a later one.
-        public uint Index { get; }
+        internal uint Index { get; }
 
         // In the order they were attached, which is the order they update in.
         public IReadOnlyList<Component> Components => components;
@@ -203,7 +203,7 @@ namespace Pelko
         // here whichever way the engine called it. Never inlined, for the
         // same reason.
         [MethodImpl(MethodImplOptions.NoInlining)]
-        public unsafe void InvokeUpdate(double deltaSeconds)
+        internal unsafe void InvokeUpdate(double deltaSeconds)
         {
             bool asPass = passCall;
             passCall = false;
@@ -322,7 +322,7 @@ namespace Pelko
         // AddComponent(className) raises ArgumentException, and for a
         // destroyed object. Exceptions thrown by the component's own
         // constructor or OnAttached propagate.
-        public bool TryCreateComponent_internal(string className)
+        internal bool TryCreateComponent_internal(string className)
         {
             if (IsDestroyed)
                 return false;
