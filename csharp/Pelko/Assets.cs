@@ -2,16 +2,42 @@ using System;
 
 namespace Pelko
 {
-    // The game's assets, looked up by name as sprites, texts and sounds
-    // look them up.
+    /// <summary>
+    /// The game's images, fonts and sounds, looked up by name as sprites, texts
+    /// and sounds look them up.
+    /// </summary>
+    /// <remarks>
+    /// An asset name is a path relative to the game's <c>assets/</c> folder,
+    /// with '/' between folders, such as "bricks/red.png". A name that the
+    /// game's folder doesn't have is looked for among pelko's own embedded
+    /// assets, "tutel.png" and "fonts/DroidSans.ttf". Names that are absolute,
+    /// hold "..", a backslash or a NUL character, or lead out of the folder
+    /// through a symbolic link are refused.
+    /// </remarks>
     public static class Assets
     {
-        // Decodes images, fonts and sounds now, by their names' extensions
-        // (.png, .jpg, .bmp; .ttf, .otf; .wav, .ogg), so that the frame that
-        // first draws or plays them doesn't. An image can only be decoded
-        // once the window is open: before, only its name is checked.
-        // ArgumentException for a name that isn't there, won't decode or
-        // names no such kind.
+        /// <summary>
+        /// Decodes images, fonts and sounds now, so that the frame that first
+        /// draws or plays them doesn't have to. The kind is told by the name's
+        /// extension, in any case: .png, .jpg, .jpeg, .bmp, .gif, .tga, .webp
+        /// for images; .ttf, .otf for fonts; .wav, .ogg for sounds. Preloading
+        /// a sound opens the audio device. An image can only be decoded once
+        /// the window is open: before that (in the entry's
+        /// <see cref="Component.OnAttached"/>) only its name is checked, and
+        /// pelko decodes the images its sprites name before the first frame's
+        /// update. The names are preloaded in order; the first that fails
+        /// throws and the rest are left.
+        /// </summary>
+        /// <param name="names">Asset names, such as "brick.png",
+        /// "fonts/DroidSans.ttf" or "brick.wav".</param>
+        /// <exception cref="ArgumentNullException"><paramref name="names"/> is
+        /// null or holds null.</exception>
+        /// <exception cref="ArgumentException">A name is not there, is refused
+        /// (absolute, holding "..", a backslash or a NUL character), won't
+        /// decode, or has none of the extensions above; the message says
+        /// which.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public static void Preload(params string[] names)
         {
             if (names == null)

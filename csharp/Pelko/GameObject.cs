@@ -7,10 +7,19 @@ using System.Threading;
 
 namespace Pelko
 {
-    // A thing in the game: a Transform and the components that give it its
-    // behaviour. The engine holds every game object in a slot of its own and
-    // updates them all once per frame; GameObject.Create makes one, Destroy
-    // takes it out of the game.
+    /// <summary>
+    /// A thing in the game: a <see cref="Pelko.Transform"/> and the
+    /// <see cref="Component"/>s that give it its behaviour.
+    /// </summary>
+    /// <remarks>
+    /// The engine holds every game object and updates them all once per frame;
+    /// <see cref="Create"/> makes one, <see cref="Destroy"/> takes it out of
+    /// the game. Like all of the game API but <see cref="Log"/>, it belongs to
+    /// the game's main thread, which runs the components' methods: called on
+    /// another thread, its members that reach the engine throw
+    /// <see cref="InvalidOperationException"/> before they read or change
+    /// anything.
+    /// </remarks>
     public sealed partial class GameObject
     {
         readonly List<Component> components = new List<Component>();
@@ -34,16 +43,34 @@ namespace Pelko
             ListForPass();
         }
 
-        // Unique for the whole run; ids are never reused.
+        /// <summary>
+        /// The game object's number, unique for the whole run: the first game
+        /// object made gets 0, each later one the next number, and a destroyed
+        /// object's id is never given again. An object made later has a
+        /// higher id.
+        /// </summary>
         public ulong Id { get; }
 
         // The engine's pool slot of this object. Once the object is destroyed
         // the slot goes to a later one.
-        public uint Index { get; }
+        internal uint Index { get; }
 
-        // In the order they were attached, which is the order they update in.
+        /// <summary>
+        /// The components attached, in the order they were attached, which is
+        /// the order they update in. A live view: it changes as components are
+        /// attached.
+        /// </summary>
         public IReadOnlyList<Component> Components => components;
 
+        /// <summary>
+        /// Where the game object is and how it is drawn: its position,
+        /// rotation, scale and draw order. Still there while the components'
+        /// <see cref="Component.OnDestroy"/> run.
+        /// </summary>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public Transform Transform
         {
             [MethodImpl(MethodImplOptions.AggressiveInlining)]
@@ -56,11 +83,29 @@ namespace Pelko
             }
         }
 
-        // True from the moment Destroy is called.
+        /// <summary>
+        /// True from the moment <see cref="Destroy"/> is called. From then on
+        /// the object's <see cref="GameObject.Transform"/>, <see cref="AddComponent{T}"/>,
+        /// <see cref="Destroy"/> and its renderers' properties throw
+        /// <see cref="ObjectDisposedException"/>; <see cref="Id"/>,
+        /// <see cref="Components"/> and <see cref="GetComponent{T}"/> still
+        /// answer.
+        /// </summary>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public bool IsDestroyed => destroyed || transform.IsStale;
 
-        // A new game object, first updated in the update pass after this one.
-        // InvalidOperationException when the engine has no room for it.
+        /// <summary>
+        /// Makes a new game object, with no components and a
+        /// <see cref="Pelko.Transform"/> at the window's top left corner
+        /// (position 0, 0), unturned, at scale 1 and
+        /// <see cref="Pelko.Transform.ZOrder"/> 0. Made during an update pass,
+        /// it is first updated in the next one.
+        /// </summary>
+        /// <returns>The new game object, with the next <see cref="Id"/>.</returns>
+        /// <exception cref="InvalidOperationException">The engine holds as
+        /// many game objects as it can (65,536), no engine is running, or it
+        /// is called on a thread other than the game's main thread.</exception>
         public static GameObject Create()
         {
             string failure;
@@ -70,6 +115,13 @@ namespace Pelko
             return created;
         }
 
+        /// <summary>
+        /// The first of the game object's components, in the order they were
+        /// attached, that is a <typeparamref name="T"/> (or derives from one).
+        /// </summary>
+        /// <typeparam name="T">The component class to look for.</typeparam>
+        /// <returns>The component, or null when the game object has none of
+        /// that class.</returns>
         public T GetComponent<T>() where T : Component
         {
             foreach (Component component in components)
@@ -80,7 +132,23 @@ namespace Pelko
             return null;
         }
 
-        // Attaches a new T: its OnAttached runs before this returns.
+        /// <summary>
+        /// Attaches a new <typeparamref name="T"/> to the game object. Its
+        /// <see cref="Component.OnAttached"/> runs before this returns, its
+        /// <see cref="Component.Start"/> and first
+        /// <see cref="Component.Update"/> in the next update pass.
+        /// </summary>
+        /// <typeparam name="T">The component class.</typeparam>
+        /// <returns>The component attached.</returns>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException"><typeparamref name="T"/>
+        /// is <see cref="SpriteRenderer"/> or <see cref="TextRenderer"/> and
+        /// the game object has one already; or called on a thread other than
+        /// the game's main thread.</exception>
+        /// <remarks>An exception from the component's constructor or its
+        /// <see cref="Component.OnAttached"/> comes out of this call as it was
+        /// thrown, and the component is not attached.</remarks>
         public T AddComponent<T>() where T : Component, new()
         {
             ThrowIfDestroyed();
@@ -89,10 +157,28 @@ namespace Pelko
             return component;
         }
 
-        // Attaches a new instance of the component class `className`, a full
-        // name such as "Pelko.ExampleComponent" from any loaded assembly.
-        // ArgumentException when there is no such class, or when it is not a
-        // concrete Component with a public parameterless constructor.
+        /// <summary>
+        /// Attaches a new component of the class named, as
+        /// <see cref="AddComponent{T}"/> does: for a class that the code
+        /// knows only by name.
+        /// </summary>
+        /// <param name="className">The class's full name, namespace included,
+        /// such as "Turtles.Wanderer" (a nested class as "Outer+Inner"), from
+        /// the game's code or any other loaded assembly.</param>
+        /// <returns>The component attached.</returns>
+        /// <exception cref="ArgumentNullException"><paramref name="className"/>
+        /// is null.</exception>
+        /// <exception cref="ArgumentException">There is no such class, or it is
+        /// not a concrete (non-abstract, non-generic) <see cref="Component"/>
+        /// with a public parameterless constructor; the message says
+        /// which.</exception>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">As for
+        /// <see cref="AddComponent{T}"/>.</exception>
+        /// <remarks>An exception from the component's constructor or its
+        /// <see cref="Component.OnAttached"/> comes out of this call as it was
+        /// thrown, and the component is not attached.</remarks>
         public Component AddComponent(string className)
         {
             ThrowIfDestroyed();
@@ -105,18 +191,31 @@ namespace Pelko
             return component;
         }
 
-        // Takes the object out of the game: from this call on it gets no
-        // further Update, its components get OnDestroy (each one, even when
-        // an earlier one throws; the first exception is rethrown at the end),
-        // and the engine frees its slot at the end of the update pass. Any
-        // later use of the object raises ObjectDisposedException.
-        //
-        // Called from an OnDestroy, it takes effect at once as well, but the
-        // object's own OnDestroy calls wait until those already running have
-        // returned: objects destroyed that way have theirs in the order they
-        // were destroyed, after the object whose OnDestroy destroyed them,
-        // so that a chain of any length runs one object after another, and
-        // the first exception of the whole chain comes back here.
+        /// <summary>
+        /// Takes the game object out of the game. From this call on it gets
+        /// no further <see cref="Component.Update"/>, not even later in the
+        /// same frame, and <see cref="IsDestroyed"/> is true; each of its
+        /// components gets <see cref="Component.OnDestroy"/> before this
+        /// returns, even when an earlier one throws. Then the object is gone:
+        /// see <see cref="IsDestroyed"/> for what it still answers.
+        /// </summary>
+        /// <remarks>
+        /// Called from an <see cref="Component.OnDestroy"/>, it takes effect at
+        /// once as well, but that object's own <see cref="Component.OnDestroy"/>
+        /// calls wait until those already running have returned: objects
+        /// destroyed that way have theirs in the order they were destroyed,
+        /// after the object whose <see cref="Component.OnDestroy"/> destroyed
+        /// them. So a chain of objects each destroying the next runs one
+        /// object after another, however long it is, and the first exception
+        /// of the whole chain comes out of the first call.
+        /// </remarks>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed already.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
+        /// <exception cref="Exception">The first exception that an
+        /// <see cref="Component.OnDestroy"/> threw, rethrown with its own stack
+        /// once every component has had its call.</exception>
         public void Destroy()
         {
             ThrowIfDestroyed();
@@ -203,7 +302,7 @@ namespace Pelko
         // here whichever way the engine called it. Never inlined, for the
         // same reason.
         [MethodImpl(MethodImplOptions.NoInlining)]
-        public unsafe void InvokeUpdate(double deltaSeconds)
+        internal unsafe void InvokeUpdate(double deltaSeconds)
         {
             bool asPass = passCall;
             passCall = false;
@@ -322,7 +421,7 @@ namespace Pelko
         // AddComponent(className) raises ArgumentException, and for a
         // destroyed object. Exceptions thrown by the component's own
         // constructor or OnAttached propagate.
-        public bool TryCreateComponent_internal(string className)
+        internal bool TryCreateComponent_internal(string className)
         {
             if (IsDestroyed)
                 return false;

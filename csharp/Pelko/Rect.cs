@@ -3,11 +3,27 @@ using System.Globalization;
 
 namespace Pelko
 {
-    // An upright rectangle: its top left corner and its size.
+    /// <summary>
+    /// An upright rectangle: its top left corner and its size, in pixels
+    /// (an image's for <see cref="SpriteRenderer.Source"/>). A plain value that
+    /// any thread may use.
+    /// </summary>
     public struct Rect : IEquatable<Rect>
     {
-        public float X, Y, Width, Height;
+        /// <summary>The left edge, x growing to the right.</summary>
+        public float X;
+        /// <summary>The top edge, y growing downwards.</summary>
+        public float Y;
+        /// <summary>The width.</summary>
+        public float Width;
+        /// <summary>The height.</summary>
+        public float Height;
 
+        /// <summary>A rectangle of the given corner and size.</summary>
+        /// <param name="x">The left edge.</param>
+        /// <param name="y">The top edge.</param>
+        /// <param name="width">The width.</param>
+        /// <param name="height">The height.</param>
         public Rect(float x, float y, float width, float height)
         {
             X = x;
@@ -16,18 +32,44 @@ namespace Pelko
             Height = height;
         }
 
+        /// <summary>Whether two rectangles are equal in all four
+        /// numbers.</summary>
+        /// <param name="a">One rectangle.</param>
+        /// <param name="b">The other.</param>
+        /// <returns>True when they are equal, as <see cref="Equals(Rect)"/>
+        /// tells.</returns>
         public static bool operator ==(Rect a, Rect b) => a.Equals(b);
 
+        /// <summary>Whether two rectangles differ in any of their
+        /// numbers.</summary>
+        /// <param name="a">One rectangle.</param>
+        /// <param name="b">The other.</param>
+        /// <returns>True when they differ.</returns>
         public static bool operator !=(Rect a, Rect b) => !a.Equals(b);
 
+        /// <summary>Whether this rectangle equals another in all four numbers,
+        /// compared as <see cref="float.Equals(float)"/> does (NaN equals
+        /// NaN).</summary>
+        /// <param name="other">The rectangle to compare with.</param>
+        /// <returns>True when they are equal.</returns>
         public bool Equals(Rect other) =>
             X.Equals(other.X) && Y.Equals(other.Y) && Width.Equals(other.Width) && Height.Equals(other.Height);
 
+        /// <summary>Whether <paramref name="other"/> is an equal
+        /// <see cref="Rect"/>.</summary>
+        /// <param name="other">Any object, or null.</param>
+        /// <returns>True for an equal rectangle; false for anything
+        /// else.</returns>
         public override bool Equals(object other) => other is Rect rect && Equals(rect);
 
+        /// <summary>A hash code; equal rectangles have equal ones.</summary>
+        /// <returns>The hash code.</returns>
         public override int GetHashCode() =>
             ((X.GetHashCode() * 397 ^ Y.GetHashCode()) * 397 ^ Width.GetHashCode()) * 397 ^ Height.GetHashCode();
 
+        /// <summary>The rectangle as text, such as "(32, 0, 32 x 48)": x, y,
+        /// width x height.</summary>
+        /// <returns>The text, the same in every culture.</returns>
         public override string ToString() =>
             string.Format(CultureInfo.InvariantCulture, "({0}, {1}, {2} x {3})", X, Y, Width, Height);
     }

@@ -2,12 +2,19 @@ using System;
 
 namespace Pelko
 {
-    // The game's window.
+    /// <summary>
+    /// The game's window. Every member belongs to the game's main thread.
+    /// </summary>
     public static class Screen
     {
-        // The window's size in the pixels sprites are placed in, following
-        // resizes. Before the window opens (in the entry's OnAttached), the
-        // size it opens at.
+        /// <summary>
+        /// The window's width in the pixels that sprites are placed in,
+        /// following resizes. Before the window opens (in the entry's
+        /// <see cref="Component.OnAttached"/>), the width it opens at: 1280.
+        /// 0 while no engine runs.
+        /// </summary>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public static int Width
         {
             get
@@ -18,6 +25,13 @@ namespace Pelko
             }
         }
 
+        /// <summary>
+        /// The window's height in the pixels that sprites are placed in,
+        /// following resizes. Before the window opens, the height it opens at:
+        /// 720. 0 while no engine runs.
+        /// </summary>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public static int Height
         {
             get
@@ -28,7 +42,16 @@ namespace Pelko
             }
         }
 
-        // The window's title; set before the window opens, it opens with it.
+        /// <summary>
+        /// The window's title; "pelko" unless the game sets one. Set before the
+        /// window opens (in the entry's <see cref="Component.OnAttached"/>),
+        /// the window opens with it.
+        /// </summary>
+        /// <exception cref="ArgumentNullException">Set to null.</exception>
+        /// <exception cref="ArgumentException">Set to a text that holds a NUL
+        /// character.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread, or set while no engine runs.</exception>
         public static string Title
         {
             get { return Native.GetScreenTitle(); }

@@ -2,21 +2,46 @@ using System;
 
 namespace Pelko
 {
-    // Draws its game object as an image asset, once per frame after every
-    // Update: centred on the Transform's Position, Size times Scale (a
-    // negative scale mirrors), turned by RotationDegrees counter-clockwise
-    // about its centre, in ascending ZOrder and, for equal ZOrder, in the
-    // order the game objects took their slots. Sprites lie above the clear colour and beneath the
-    // UI. A game object has at most one.
+    /// <summary>
+    /// Draws its game object as an image asset.
+    /// </summary>
+    /// <remarks>
+    /// The sprite is drawn once per frame after every
+    /// <see cref="Component.Update"/>: centred on the
+    /// <see cref="Transform.Position"/>, <see cref="Size"/> times
+    /// <see cref="Transform.Scale"/> (a negative scale mirrors), turned by
+    /// <see cref="Transform.RotationDegrees"/> counter-clockwise about its
+    /// centre. Sprites are drawn in ascending <see cref="Transform.ZOrder"/>
+    /// and, for equal ZOrder, in the order of the engine's slots, which is the
+    /// order the game objects were made in until a destroyed one's slot is
+    /// taken again. They lie above the window's clear colour and beneath
+    /// pelko's UI. A game object has at most one; attach it with
+    /// <see cref="GameObject.AddComponent{T}"/>. Its properties belong to the
+    /// game's main thread.
+    /// </remarks>
     public sealed class SpriteRenderer : Component
     {
-        // The name of an image asset, such as "bricks/red.png" from the
-        // game's assets/ folder or the embedded "tutel.png"; null for none.
-        // ArgumentException at the assignment for a name refused or found
-        // nowhere or, once the window is open, an asset that is no image. Before
-        // the window opens only the name can be checked: an image that turns
-        // out not to decode when the window comes is reported in "ERROR" and
-        // the sprite is left without a texture.
+        /// <summary>
+        /// The name of the image asset drawn, such as "bricks/red.png" from the
+        /// game's <c>assets/</c> folder or pelko's embedded "tutel.png"; null,
+        /// the default, draws nothing. The image is decoded once and shared by
+        /// every sprite that names it; while <c>scripts/run</c> watches the
+        /// game, a changed file in <c>assets/</c> shows from the next frame
+        /// on. Until <see cref="Size"/> is set, the sprite takes
+        /// the image's size (or its <see cref="Source"/>'s).
+        /// </summary>
+        /// <remarks>Before the window opens (in the entry's
+        /// <see cref="Component.OnAttached"/>) only the name can be checked: an
+        /// image that turns out not to decode when the window comes is reported
+        /// in "ERROR" and the sprite is left without a texture.</remarks>
+        /// <exception cref="ArgumentException">Set to a name that is refused or
+        /// found nowhere, or (once the window is open) to an asset that won't
+        /// decode as an image or that the <see cref="Source"/> set doesn't fit
+        /// in; the sprite stays as it was.</exception>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public string Texture
         {
             get
@@ -36,8 +61,17 @@ namespace Pelko
             }
         }
 
-        // Pixels at scale 1. Until one is set, the texture's size (zero while
-        // the texture waits for the window).
+        /// <summary>
+        /// The size drawn at <see cref="Transform.Scale"/> 1, in window pixels:
+        /// <see cref="Vector2.X"/> the width, <see cref="Vector2.Y"/> the
+        /// height. Until one is set, the size of the image or of its
+        /// <see cref="Source"/> (zero without a <see cref="Texture"/>, and
+        /// while the image waits for the window to open).
+        /// </summary>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public Vector2 Size
         {
             get
@@ -49,7 +83,14 @@ namespace Pelko
             set { Require(Native.SetSpriteSize(GameObject.Index, GameObject.Id, value.X, value.Y)); }
         }
 
-        // Hidden sprites are not drawn; they keep their texture and size.
+        /// <summary>
+        /// Whether the sprite is drawn; true at first. A hidden sprite keeps its
+        /// texture, size and the rest.
+        /// </summary>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public bool Visible
         {
             get
@@ -61,8 +102,16 @@ namespace Pelko
             set { Require(Native.SetSpriteVisible(GameObject.Index, GameObject.Id, value)); }
         }
 
-        // Multiplies the image's colour and opacity: White, the default,
-        // draws it as it is; an A of 128 lets half of what lies beneath show.
+        /// <summary>
+        /// Multiplies the image's colour and opacity, channel by channel:
+        /// <see cref="Pelko.Color.White"/>, the default, draws it as it is;
+        /// a white image takes any colour; with <see cref="Pelko.Color.A"/> at
+        /// 128, half of what lies beneath shows through.
+        /// </summary>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public Color Color
         {
             get
@@ -74,11 +123,24 @@ namespace Pelko
             set { Require(Native.SetSpriteColor(GameObject.Index, GameObject.Id, value.Packed)); }
         }
 
-        // The part of the image drawn, in the image's pixels (rounded to
-        // whole ones), for sprite sheets: the whole image until one is set.
-        // Size, until it is set, is the source's. ArgumentOutOfRangeException
-        // when the rectangle is empty or not inside the image; an image set
-        // later that the source doesn't fit raises ArgumentException.
+        /// <summary>
+        /// The part of the image drawn, for sprite sheets: a rectangle in the
+        /// image's pixels, origin at its top left, rounded to whole pixels.
+        /// The whole image until one is set. <see cref="Size"/>, until it is
+        /// set, is the source's.
+        /// </summary>
+        /// <remarks>Without an image yet only the rectangle itself can be
+        /// checked. A <see cref="Texture"/> set later that it doesn't fit in
+        /// throws <see cref="ArgumentException"/>; before the window opens,
+        /// where images wait for it, one that turns out not to fit is reported
+        /// once in "ERROR" and the sprite shows nothing.</remarks>
+        /// <exception cref="ArgumentOutOfRangeException">Set to a rectangle
+        /// that is empty (under a pixel wide or high, once rounded), or not
+        /// inside the image.</exception>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public Rect Source
         {
             get
@@ -99,8 +161,13 @@ namespace Pelko
             }
         }
 
-        // Gives the game object its sprite: no texture yet, visible.
-        // InvalidOperationException when it has one already.
+        /// <summary>
+        /// Gives the game object its sprite: no texture yet, visible, white.
+        /// The engine calls it as the component is attached.
+        /// </summary>
+        /// <exception cref="InvalidOperationException">The game object has a
+        /// sprite already, or called on a thread other than the game's main
+        /// thread.</exception>
         public override void OnAttached()
         {
             string failure;

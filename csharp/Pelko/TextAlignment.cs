@@ -1,13 +1,16 @@
 namespace Pelko
 {
-    // Where a text lies about its game object's position.
+    /// <summary>
+    /// Where a <see cref="TextRenderer"/>'s text lies about its game object's
+    /// <see cref="Transform.Position"/>, which is halfway down its line.
+    /// </summary>
     public enum TextAlignment
     {
-        // Begins at the position.
+        /// <summary>The text begins at the position.</summary>
         Left = 0,
-        // Its middle is at the position.
+        /// <summary>The text's middle is at the position.</summary>
         Center = 1,
-        // Ends at the position.
+        /// <summary>The text ends at the position.</summary>
         Right = 2,
     }
 }

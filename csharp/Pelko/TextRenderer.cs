@@ -2,12 +2,25 @@ using System;
 
 namespace Pelko
 {
-    // Draws a string where its game object stands, in the sprites' draw
-    // order (above the game object's own sprite at the same ZOrder), turned
-    // and scaled by the Transform about its position. The text is rendered
-    // into an image of its own when Text, Font, FontSize or Color change,
-    // and drawn from that image in the frames between. A game object has at
-    // most one.
+    /// <summary>
+    /// Draws a string where its game object stands.
+    /// </summary>
+    /// <remarks>
+    /// <para>The text stands halfway down on the
+    /// <see cref="Transform.Position"/>, beginning there, ending there or
+    /// centred on it by its <see cref="Alignment"/>, turned by
+    /// <see cref="Transform.RotationDegrees"/> and scaled by
+    /// <see cref="Transform.Scale"/> about that point. It is drawn in the
+    /// sprites' order (by <see cref="Transform.ZOrder"/>), above its own game
+    /// object's <see cref="SpriteRenderer"/>. A game object has at most one;
+    /// attach it with <see cref="GameObject.AddComponent{T}"/>. Its
+    /// properties belong to the game's main thread.</para>
+    /// <para>The text is rendered into an image of its own when
+    /// <see cref="Text"/>, <see cref="Font"/>, <see cref="FontSize"/> or
+    /// <see cref="TextRenderer.Color"/> change (all changes of a frame at once, before it
+    /// is drawn) and drawn from that image in the frames between: setting a
+    /// property to the value it has does nothing.</para>
+    /// </remarks>
     public sealed class TextRenderer : Component
     {
         string text = "";
@@ -16,8 +29,15 @@ namespace Pelko
         Color color = Color.White;
         TextAlignment alignment = TextAlignment.Left;
 
-        // Lines break at '\n'. A character the font lacks shows as the
-        // font's box for a missing glyph. Null is the empty text.
+        /// <summary>
+        /// The text drawn; empty at first. Lines break at '\n'. A character
+        /// the font lacks shows as the font's box for a missing glyph. Set to
+        /// null, it is the empty text.
+        /// </summary>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public string Text
         {
             get => Live(text);
@@ -31,8 +51,17 @@ namespace Pelko
             }
         }
 
-        // The asset name of a TrueType font; null for the engine's UI font.
-        // ArgumentException when there is no such asset or it is no font.
+        /// <summary>
+        /// The asset name of a TrueType or OpenType font, such as
+        /// "fonts/DroidSans.ttf"; null, the default, is pelko's UI font.
+        /// </summary>
+        /// <exception cref="ArgumentException">Set to a name that is not there
+        /// or to an asset that is no font; the text stays as it
+        /// was.</exception>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public string Font
         {
             get => Live(font);
@@ -45,8 +74,15 @@ namespace Pelko
             }
         }
 
-        // Pixels from the font's top to its bottom; 24 by default.
-        // ArgumentOutOfRangeException below 1.
+        /// <summary>
+        /// The font's size: pixels from the font's top to its bottom at
+        /// <see cref="Transform.Scale"/> 1; 24 at first.
+        /// </summary>
+        /// <exception cref="ArgumentOutOfRangeException">Set below 1.</exception>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public int FontSize
         {
             get => Live(fontSize);
@@ -61,7 +97,14 @@ namespace Pelko
             }
         }
 
-        // White by default; its A makes the text see-through.
+        /// <summary>
+        /// The text's colour; <see cref="Pelko.Color.White"/> at first. Its
+        /// <see cref="Pelko.Color.A"/> makes the text see-through.
+        /// </summary>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public Color Color
         {
             get => Live(color);
@@ -74,8 +117,17 @@ namespace Pelko
             }
         }
 
-        // Left by default. The lines of a text of several are aligned among
-        // themselves the same way.
+        /// <summary>
+        /// Where the text lies about the position; <see cref="TextAlignment.Left"/>
+        /// at first. The lines of a text of several are aligned among
+        /// themselves the same way.
+        /// </summary>
+        /// <exception cref="ArgumentOutOfRangeException">Set to a value that is
+        /// no <see cref="TextAlignment"/>.</exception>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public TextAlignment Alignment
         {
             get => Live(alignment);
@@ -90,8 +142,13 @@ namespace Pelko
             }
         }
 
-        // Gives the game object its text, empty at first.
-        // InvalidOperationException when it has one already.
+        /// <summary>
+        /// Gives the game object its text, empty at first. The engine calls it
+        /// as the component is attached.
+        /// </summary>
+        /// <exception cref="InvalidOperationException">The game object has a
+        /// text already, or called on a thread other than the game's main
+        /// thread.</exception>
         public override void OnAttached()
         {
             string failure;

@@ -4,11 +4,22 @@ using System.Runtime.InteropServices;
 
 namespace Pelko
 {
-    // Where a game object is and how it is drawn. Every property reads and
-    // writes the native transform in the game object's slot itself: nothing
-    // is copied per frame and no access allocates. Like the rest of the game
-    // API it belongs to the engine's thread: any other gets
-    // InvalidOperationException.
+    // Every property reads and writes the native transform in the game
+    // object's slot itself: nothing is copied per frame and no access
+    // allocates.
+    /// <summary>
+    /// Where a game object is and how it is drawn: its
+    /// <see cref="Position"/>, <see cref="RotationDegrees"/>,
+    /// <see cref="Scale"/> and <see cref="ZOrder"/>.
+    /// </summary>
+    /// <remarks>
+    /// A game object's <see cref="SpriteRenderer"/> and
+    /// <see cref="TextRenderer"/> draw it where its transform says. Reading
+    /// and writing a transform costs no allocation. Get it from
+    /// <see cref="Pelko.GameObject.Transform"/>; it is valid while its game
+    /// object lives, and like the rest of the game API it belongs to the
+    /// game's main thread.
+    /// </remarks>
     public sealed unsafe class Transform
     {
         // The native transform's layout.
@@ -36,9 +47,18 @@ namespace Pelko
             id = gameObject.Id;
         }
 
+        /// <summary>The game object this is the transform of.</summary>
         public GameObject GameObject { get; }
 
-        // Window pixels, origin top left, y down.
+        /// <summary>
+        /// Where the game object stands, in window pixels: origin at the top
+        /// left corner, x to the right, y down; (0, 0) at first. A sprite is
+        /// centred on it.
+        /// </summary>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public Vector2 Position
         {
             [MethodImpl(MethodImplOptions.AggressiveInlining)]
@@ -47,7 +67,14 @@ namespace Pelko
             set { Live->Position = value; }
         }
 
-        // Counter-clockwise on screen.
+        /// <summary>
+        /// The turn about <see cref="Position"/>, in degrees, counter-clockwise
+        /// on screen; 0 at first. Any value is taken: 370 draws as 10.
+        /// </summary>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public double RotationDegrees
         {
             [MethodImpl(MethodImplOptions.AggressiveInlining)]
@@ -56,6 +83,15 @@ namespace Pelko
             set { Live->RotationDegrees = value; }
         }
 
+        /// <summary>
+        /// Factors on the drawn size, <see cref="Vector2.X"/> across and
+        /// <see cref="Vector2.Y"/> down before the turn; (1, 1) at first. A
+        /// negative factor mirrors.
+        /// </summary>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public Vector2 Scale
         {
             [MethodImpl(MethodImplOptions.AggressiveInlining)]
@@ -64,7 +100,14 @@ namespace Pelko
             set { Live->Scale = value; }
         }
 
-        // Draw order among overlapping objects; higher is drawn later.
+        /// <summary>
+        /// The draw order among overlapping objects: a higher one is drawn
+        /// later, over a lower one; 0 at first. Any int is taken.
+        /// </summary>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
         public int ZOrder
         {
             [MethodImpl(MethodImplOptions.AggressiveInlining)]

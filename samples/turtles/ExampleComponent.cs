@@ -64,12 +64,15 @@ namespace Pelko
             wanderers.RemoveAt(hit);
         }
 
-        // Whether `a` is drawn over `b`: a higher ZOrder, or the same and a
-        // later slot.
+        // Whether `a` lies over `b`: a higher ZOrder, or the same and made
+        // later. Among equal ZOrders pelko draws the later-made on top as
+        // long as no turtle has been taken away; after that, a new turtle may
+        // be drawn beneath an older one of its layer, and a click where two
+        // such overlap takes the newer one.
         static bool Above(GameObject a, GameObject b)
         {
             int az = a.Transform.ZOrder, bz = b.Transform.ZOrder;
-            return az != bz ? az > bz : a.Index > b.Index;
+            return az != bz ? az > bz : a.Id > b.Id;
         }
 
         void LogEverySecond(double deltaSeconds)
