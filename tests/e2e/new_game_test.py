@@ -263,7 +263,7 @@ public class SizeProbe : Component
             ("GameObject.InvokeUpdate(0.0);", r"`Pelko\.GameObject\.InvokeUpdate\(double\)' is inaccessible"),
             ("GameObject.TryCreateComponent_internal(\"Game\");",
              r"`Pelko\.GameObject\.TryCreateComponent_internal\(string\)' is inaccessible"),
-            ("uint slot = GameObject.Index;", r"`Pelko\.GameObject\.Index' is inaccessible"),
+            ("uint slot = GameObject.Index;", r"`Pelko\.GameObject\.Index\.get' is inaccessible"),
             ("HotReload.SaveState(GameObject);", r"`Pelko\.HotReload' is inaccessible"),
             ("GameCode.Prepare();", r"`Pelko\.GameCode' is inaccessible"),
         ]
