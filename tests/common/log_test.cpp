@@ -51,7 +51,7 @@ TEST(Log, ALineArrivesWholeOnItsOwnStreamAtOnce) {
     const Case cases[] = {
         {"start-up line", logLine, STDOUT_FILENO, STDERR_FILENO, "initialized game engine"},
         {"failure report", logFailure, STDERR_FILENO, STDOUT_FILENO,
-         "Catched exception: loop is running already\n    at src/Engine.cpp:25 in startLoop"},
+         "Catched exception: loop is running already\n    at src/engine/Engine.cpp:25 in startLoop"},
         {"empty line", logLine, STDOUT_FILENO, STDERR_FILENO, ""},
     };
     for (const Case& c : cases) {
