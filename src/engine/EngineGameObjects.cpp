@@ -1,13 +1,14 @@
+#include <unistd.h>
+
 #include <array>
 #include <utility>
-
-#include <unistd.h>
 
 #include "common/UsefulException.h"
 #include "common/log.h"
 #include "common/pelko_format.h"
 #include "engine/Engine.h"
 #include "engine/GameEntry.h"
+#include "game/GameAssemblies.h"
 #include "mono/Reflection.h"
 
 namespace pelko {
@@ -15,8 +16,6 @@ namespace pelko {
 namespace {
 
 constexpr const char* update_pass_name = "InvokeUpdatePass";
-// A game project's own code, which references pelko's API in Pelko.dll.
-constexpr const char* game_assembly_file = "Game.dll";
 
 // Marks an update pass as running while it lives, and then erases the slots
 // that were destroyed during it, also when an update failed.
@@ -60,8 +59,8 @@ void Engine::init() {
 
 void Engine::loadGameAssembly() {
     game_domain.enter("PelkoGame");
-    engine_assembly = runtime.loadAssembly("Pelko.dll");
-    if (access(game_assembly_file, F_OK) == 0) game_assembly = runtime.loadAssembly(game_assembly_file);
+    engine_assembly = runtime.loadAssembly(game::api_assembly_file);
+    if (access(game::game_assembly_file, F_OK) == 0) game_assembly = runtime.loadAssembly(game::game_assembly_file);
     bindGameAssembly();
 }
 

@@ -159,9 +159,9 @@ bool GameSceneView::readTransform(gui::ObjectRef object, gui::TransformFields& f
 void GameSceneView::writeTransform(gui::ObjectRef object, const gui::TransformFields& fields) {
     if (!isLive(object)) return;
     game.gameObjects().get(object.slot).transform = {fields.rotation_degrees,
-                                                          {fields.scale[0], fields.scale[1]},
-                                                          {fields.position[0], fields.position[1]},
-                                                          fields.z_order};
+                                                     {fields.scale[0], fields.scale[1]},
+                                                     {fields.position[0], fields.position[1]},
+                                                     fields.z_order};
 }
 
 bool GameSceneView::readSprite(gui::ObjectRef object, gui::SpriteFields& fields) {
@@ -248,7 +248,7 @@ bool GameSceneView::describeComponent(gui::ObjectRef object, int component, gui:
 }
 
 const Mono::Member* GameSceneView::memberOf(gui::ObjectRef object, int component, int member, MonoObject*& managed,
-                                              std::string& failure) {
+                                            std::string& failure) {
     managed = componentOf(object, component);
     if (managed == nullptr) {
         failure = "the component is gone";
@@ -264,7 +264,7 @@ const Mono::Member* GameSceneView::memberOf(gui::ObjectRef object, int component
 }
 
 bool GameSceneView::readMember(gui::ObjectRef object, int component, int member, gui::FieldValue& value,
-                                 std::string& failure) {
+                               std::string& failure) {
     MonoObject* managed = nullptr;
     const Mono::Member* found = memberOf(object, component, member, managed, failure);
     if (found == nullptr) return false;
@@ -277,7 +277,7 @@ bool GameSceneView::readMember(gui::ObjectRef object, int component, int member,
 }
 
 bool GameSceneView::writeMember(gui::ObjectRef object, int component, int member, const gui::FieldValue& value,
-                                  std::string& failure) {
+                                std::string& failure) {
     MonoObject* managed = nullptr;
     const Mono::Member* found = memberOf(object, component, member, managed, failure);
     if (found == nullptr) return false;

@@ -12,6 +12,7 @@
 #include "common/log.h"
 #include "common/pelko_format.h"
 #include "common/time.h"
+#include "game/GameAssemblies.h"
 #include "game/GameObjectPool.h"
 #include "gui/BuildErrorsWindow.h"
 #include "mono/Assembly.h"
@@ -21,13 +22,10 @@ namespace pelko::reload {
 
 namespace {
 
-// pelko's API, and a game project's own code beside it.
-constexpr const char* api_assembly_file = "Pelko.dll";
-constexpr const char* game_assembly_file = "Game.dll";
 // Written by the watching scripts/run when a build failed, removed when one
 // succeeds.
 constexpr const char* build_errors_file = "build-errors.txt";
-// How often the run directory is looked at: a stat of two files.
+// How often the run directory is looked at: a stat of three files.
 constexpr int64_t check_interval_ns = 100'000'000;
 
 // The slots of the live game objects, oldest first.
@@ -67,8 +65,7 @@ bool GameReload::startGame(bool project, std::string& entry) {
 
 void GameReload::watchRunDirectory() {
     watching = true;
-    api_stamp = stampOf(api_assembly_file);
-    game_stamp = stampOf(game_assembly_file);
+    for (size_t i = 0; i < assembly_stamps.size(); ++i) assembly_stamps[i] = stampOf(game::game_assembly_files[i]);
     readBuildErrors();
     next_check_ns = getMonotonicTimeNsec() + check_interval_ns;
 }
@@ -80,19 +77,16 @@ bool GameReload::reloadIfAsked() {
             next_check_ns = now + check_interval_ns;
             // A failed build leaves the assemblies as they were; a new one
             // comes whole, moved in by rename.
-            const std::pair<const char*, FileStamp*> assemblies[] = {{api_assembly_file, &api_stamp},
-                                                                     {game_assembly_file, &game_stamp}};
-            for (const auto& [file, stamp] : assemblies) {
-                const FileStamp now_stamp = stampOf(file);
-                if (now_stamp.exists && !(now_stamp == *stamp)) {
-                    *stamp = now_stamp;
+            for (size_t i = 0; i < assembly_stamps.size(); ++i) {
+                const FileStamp assembly = stampOf(game::game_assembly_files[i]);
+                if (assembly.exists && !(assembly == assembly_stamps[i])) {
+                    assembly_stamps[i] = assembly;
                     reload_requested = true;
                 }
             }
             if (!(stampOf(build_errors_file) == errors_stamp)) readBuildErrors();
             // A changed image, font or sound is the new one from the next
-            // frame on. The sprites let go of a texture before the cache
-            // releases it; texts in a changed font render again.
+            // frame on.
             resources::forEachChangedGameAsset([this](const std::string& name) { game.forgetAsset(name); });
         }
     }

@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/GameAssemblies.h"
 #include "mono/mono.h"
 #include "reload/ReloadableGame.h"
 
@@ -79,8 +81,8 @@ private:
     bool reload_requested = false;
     bool game_stopped = false;
     int64_t next_check_ns = 0;
-    FileStamp api_stamp;
-    FileStamp game_stamp;
+    // Of each of game::game_assembly_files.
+    std::array<FileStamp, std::size(game::game_assembly_files)> assembly_stamps;
     FileStamp errors_stamp;
     std::string build_errors;
     // The saved fields of each game object, in order of creation.
