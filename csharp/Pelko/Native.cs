@@ -36,7 +36,20 @@ namespace Pelko
         internal static extern bool WasKeyPressed(int key);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool WasKeyReleased(int key);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern bool IsMouseButtonDown(int button);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool WasMouseButtonReleased(int button);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void GetMouseWheel(out Vector2 wheel);
+
+        // Null when nothing was typed.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern string GetTextTyped();
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern bool WasMouseButtonPressed(int button);
