@@ -136,6 +136,10 @@ namespace Pelko
         internal static extern bool SetSpriteSource(uint index, ulong id, float x, float y, float width, float height,
                                                     out string failure);
 
+        // The sprite image's size in pixels; 0 x 0 without a texture yet.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool GetSpriteImageSize(uint index, ulong id, out int width, out int height);
+
         // The text of the live object `id` in slot `index`, as for sprites.
 
         [MethodImpl(MethodImplOptions.InternalCall)]
