@@ -158,6 +158,17 @@ namespace Pelko
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern bool SetTextAlignment(uint index, ulong id, int alignment);
 
+        // Debug lines; false or nothing done while they are off.
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool AreGizmosEnabled();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void DrawGizmoLine(float fromX, float fromY, float toX, float toY, uint rgba);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void DrawGizmoCircle(float x, float y, float radius, uint rgba);
+
         // Audio and assets: true when done, false with the reason in `failure`.
 
         [MethodImpl(MethodImplOptions.InternalCall)]

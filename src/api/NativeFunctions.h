@@ -62,6 +62,7 @@ void registerObjectFunctions();
 void registerSpriteFunctions();
 void registerTextFunctions();
 void registerAudioFunctions();
+void registerGizmoFunctions();
 void registerScreenFunctions();
 void registerInputFunctions();
 void registerThreadFunctions();

@@ -115,10 +115,12 @@ void Engine::tryDrawFrame(double delta_seconds) {
             if (inspector.beginGameFrame(delta_seconds) && !game_reload.stopped()) {
                 main_window.game_input.beginFrame();
                 sprites.makeWaitingTextures();
+                gizmos.clear();
                 updateGameObjects(delta_seconds);
             }
             inspector.updatePassDone();
             sprites.draw();
+            gizmos.draw(main_window.sdl_renderer);
             inspector.drawPassDone();
             if (frame_callback) (*frame_callback)(delta_seconds);
         }

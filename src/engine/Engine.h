@@ -11,6 +11,7 @@
 #include "engine/EngineViews.h"
 #include "game/GameClock.h"
 #include "game/GameObjectPool.h"
+#include "game/Gizmos.h"
 #include "game/Sprites.h"
 #include "game/Texts.h"
 #include "guard/Watchdog.h"
@@ -116,6 +117,8 @@ public:
     // sprite pass draws with the sprites.
     resources::FontFaces fonts;
     game::Texts texts{game_object_pool.getCapacity(), fonts};
+    // The game's debug lines, drawn over the sprites.
+    game::Gizmos gizmos;
     // Sounds and music; let go before SDL is.
     audio::Audio audio;
     // Slots of the game objects destroyed during the update pass in
