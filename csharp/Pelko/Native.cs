@@ -158,6 +158,33 @@ namespace Pelko
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern bool SetTextAlignment(uint index, ulong id, int alignment);
 
+        // Gamepads by slot; nothing connected, down or moved without an
+        // engine.
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern int GetGamepadCount();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool IsGamepadConnected(int slot);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern string GetGamepadName(int slot);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool IsGamepadButtonDown(int slot, int button);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool WasGamepadButtonPressed(int slot, int button);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool WasGamepadButtonReleased(int slot, int button);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern float GetGamepadAxis(int slot, int axis);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool RumbleGamepad(int slot, float low, float high, double seconds);
+
         // Debug lines; false or nothing done while they are off.
 
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -18,6 +18,7 @@ void registerFunctions() {
     registerTextFunctions();
     registerAudioFunctions();
     registerGizmoFunctions();
+    registerGamepadFunctions();
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ void registerSpriteFunctions();
 void registerTextFunctions();
 void registerAudioFunctions();
 void registerGizmoFunctions();
+void registerGamepadFunctions();
 void registerScreenFunctions();
 void registerInputFunctions();
 void registerThreadFunctions();

@@ -105,11 +105,13 @@ void GameInput::handleEvent(const SDL_Event& event) {
             text_since_frame += event.text.text;
             return;
         default:
+            gamepads.handleEvent(event);
             return;
     }
 }
 
 void GameInput::beginFrame() {
+    gamepads.beginFrame();
     const ImGuiContext* context = ImGui::GetCurrentContext();
     // Dear ImGui marks the keyboard as wanted whenever a window has focus
     // (keyboard navigation); only a text field being edited takes the keys.

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "gui/Gamepads.h"
+
 struct ImGuiWindow;
 
 namespace pelko::gui {
@@ -61,6 +63,10 @@ public:
     // The text typed since the previous updated frame, UTF-8, from SDL's
     // text input; empty while a UI text field takes the keys.
     const std::string& textTyped() const { return text_in_frame; }
+
+    // The gamepads, whose events come through handleEvent and which
+    // beginFrame settles with the keys.
+    Gamepads gamepads;
     // Window pixels, origin top left, y down; where the pointer was last seen.
     Position mousePosition() const { return mouse_position; }
 
