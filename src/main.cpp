@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <optional>
 #include <string>
 
@@ -11,8 +13,9 @@
 #include "resources/assets.h"
 #include "resources/resources.h"
 #include "scene/drawTutel.h"
+#include "gametests/GameTestRunner.h"
 
-int main() {
+int main(int argc, char** argv) {
     // First, before any thread starts.
     pelko::StopSignals stop_signals;
     // The stages stand in main itself, which is the place a failed start-up
@@ -23,8 +26,21 @@ int main() {
         // is pelko's own game.
         const std::optional<pelko::GameProject> game = pelko::findGameProject();
         if (game) pelko::resources::useGameAssets(game->assets());
+        // scripts/test-game runs a game's tests instead of the game.
+        const std::optional<pelko::gametests::GameTestOptions> tests = pelko::gametests::gameTestOptions(argc, argv);
+        if (tests && !game) PELKO_THROW(UsefulException_, "--test runs a game project's tests, and this is none");
         pelko::Engine engine;
         engine.init();
+        if (tests) {
+            // Stepped frames come as fast as the machine draws them.
+            SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+            engine.main_window.useGameScreen();
+            engine.openMainWindow("pelko tests");
+            pelko::gametests::GameTestRunner runner(engine.views, *tests);
+            const int status = runner.run();
+            engine.closeMainWindow();
+            return status;
+        }
         std::string component_name;
         if (!engine.game_reload.startGame(game.has_value(), component_name))
             PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, component_name.c_str()));

@@ -12,6 +12,7 @@
 #include "guard/ThreadFailures.h"
 #include "gui/ErrorWindow.h"
 #include "mono/ManagedException.h"
+#include "gametests/GameTestRunner.h"
 
 namespace pelko {
 
@@ -35,6 +36,7 @@ void abandonUiFrame() {
 
 Engine::Engine() {
     pending_destroys.reserve(game_object_pool.getCapacity());
+    gametests::registerTestFunctions();
     threadFailures::install();
     sprites.useTexts(texts);
 }
@@ -79,6 +81,12 @@ void Engine::startLoop() {
     closeMainWindow();
 }
 
+void Engine::updateGameFrame(double delta_seconds) {
+    main_window.game_input.beginFrame();
+    sprites.makeWaitingTextures();
+    updateGameObjects(delta_seconds);
+}
+
 void Engine::stopLoop() { loop_running = false; }
 
 void Engine::quit() {
@@ -112,11 +120,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
             frozen_sprites_failed = false;
             // One at a time: closing "ERROR" shows the next.
             threadFailures::raisePending();
-            if (inspector.beginGameFrame(delta_seconds) && !game_reload.stopped()) {
-                main_window.game_input.beginFrame();
-                sprites.makeWaitingTextures();
-                updateGameObjects(delta_seconds);
-            }
+            if (inspector.beginGameFrame(delta_seconds) && !game_reload.stopped()) updateGameFrame(delta_seconds);
             inspector.updatePassDone();
             sprites.draw();
             inspector.drawPassDone();

@@ -83,6 +83,17 @@ public:
     // The asset `name` changed: its decoded copies are dropped, and its next
     // use reads it anew.
     void forgetAsset(const std::string& name);
+    // The game's part of a frame: the input the frame reads settled, the
+    // textures that wait made, and the update pass.
+    void updateGameFrame(double delta_seconds);
+
+    // For game tests: a scene as a game project starts it, in a new domain
+    // with nothing of the last one left (its game objects go without their
+    // OnDestroy, with the domain); a whole frame stepped by the test, whose
+    // failure is thrown; and the scene as drawn now, saved as a PNG.
+    void startFreshScene();
+    void stepTestFrame(double delta_seconds);
+    void saveScreenshot(const std::string& path);
 
     bool loop_running = false;
     game::GameObjectPool game_object_pool{65536};
