@@ -27,6 +27,8 @@ void Engine::startFreshScene() {
     loadGameAssembly();
     game_clock = {};
     main_window.game_input = {};
+    if (playback.active()) playback.finish();
+    main_window.game_input_replayed = false;
     std::string entry;
     if (!startGame(true, entry))
         PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, entry.c_str()));

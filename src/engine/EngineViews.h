@@ -40,6 +40,8 @@ public:
     void stepFrame(double delta_seconds) override;
     void saveScreenshot(const std::string& path) override;
     gui::GameInput& input() override;
+    void replaySession(const std::string& path) override;
+    bool replaying() override;
     Watchdog& watchdog() override;
 
     // The game API's view: the parts themselves, and the actions above.

@@ -44,12 +44,9 @@ std::vector<std::string> splitLines(const std::string& text) {
 }  // namespace
 
 std::optional<GameTestOptions> gameTestOptions(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "--test") != 0) {
-        if (argc > 1) PELKO_THROW(UsefulException_, _pelko_format("unknown argument '%s'", 1, argv[1]));
-        return std::nullopt;
-    }
+    if (argc < 2 || std::strcmp(argv[1], "--test") != 0) return std::nullopt;
     if (argc < 3) PELKO_THROW(UsefulException_, "--test needs the folder for the results");
-    GameTestOptions options{argv[2], "", ""};
+    GameTestOptions options{argv[2], "", "", ""};
     for (int i = 3; i < argc; i += 2) {
         if (i + 1 >= argc) PELKO_THROW(UsefulException_, _pelko_format("'%s' needs a value", 1, argv[i]));
         if (std::strcmp(argv[i], "--filter") == 0) options.filter = argv[i + 1];
@@ -143,6 +140,15 @@ std::string GameTestRunner::stepFrame() {
 std::string GameTestRunner::saveScreenshot(const std::string& name) {
     try {
         game.saveScreenshot(options.results_dir + "/" + name + ".png");
+        return "";
+    } catch (...) {
+        return describeCurrentFailure();
+    }
+}
+
+std::string GameTestRunner::startReplay(const std::string& file) {
+    try {
+        game.replaySession(file.starts_with('/') ? file : options.game_folder + "/" + file);
         return "";
     } catch (...) {
         return describeCurrentFailure();

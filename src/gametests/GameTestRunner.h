@@ -23,10 +23,12 @@ struct GameTestOptions {
     std::string filter;
     // Only the tests after this one: a run that resumes after a crash.
     std::string after;
+    // Where session files named by a relative path are.
+    std::string game_folder;
 };
 
-// The options of a test run, none for an ordinary run; throws on
-// arguments it doesn't know.
+// The options of a test run, none when the arguments don't start with
+// --test; throws on arguments after it that it doesn't know.
 std::optional<GameTestOptions> gameTestOptions(int argc, char** argv);
 
 // Runs a game's [GameTest] methods one after another, each in a fresh
@@ -50,6 +52,10 @@ public:
     SimulatedInput& input() { return simulated_input; }
     // "" or why the scene couldn't be saved as NAME.png.
     std::string saveScreenshot(const std::string& name);
+    // "" or why the session file couldn't be played; a relative path is
+    // the game folder's.
+    std::string startReplay(const std::string& file);
+    bool replaying() { return game.replaying(); }
 
 private:
     std::vector<std::string> listTests();

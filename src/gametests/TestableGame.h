@@ -29,6 +29,11 @@ public:
     // can't be.
     virtual void saveScreenshot(const std::string& path) = 0;
     virtual gui::GameInput& input() = 0;
+    // From the next frame on, the session file at `path` played in place of
+    // the test's input and frame times, until its frames run out; throws
+    // session::SessionError when it can't be read.
+    virtual void replaySession(const std::string& path) = 0;
+    virtual bool replaying() = 0;
     // The API's assembly of the scene's domain.
     virtual const Mono::Assembly* apiAssembly() = 0;
     virtual Watchdog& watchdog() = 0;

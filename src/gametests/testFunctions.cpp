@@ -49,6 +49,16 @@ MonoString* saveScreenshot(MonoString* name) {
     return runner == nullptr ? nullptr : managedOrNull(runner->saveScreenshot(::Mono::toUtf8(name)));
 }
 
+MonoString* startReplay(MonoString* file) {
+    GameTestRunner* runner = currentGameTestRunner();
+    return runner == nullptr ? nullptr : managedOrNull(runner->startReplay(::Mono::toUtf8(file)));
+}
+
+MonoBoolean isReplaying() {
+    GameTestRunner* runner = currentGameTestRunner();
+    return runner != nullptr && runner->replaying();
+}
+
 }  // namespace
 
 void registerTestFunctions() {
@@ -63,6 +73,8 @@ void registerTestFunctions() {
     api::add<moveMouse>("Pelko.Testing.TestNative::MoveMouse");
     api::add<clickMouse>("Pelko.Testing.TestNative::ClickMouse");
     api::add<saveScreenshot>("Pelko.Testing.TestNative::SaveScreenshot");
+    api::add<startReplay>("Pelko.Testing.TestNative::StartReplay");
+    api::add<isReplaying>("Pelko.Testing.TestNative::IsReplaying");
     });
 }
 

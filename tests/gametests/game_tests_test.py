@@ -32,6 +32,8 @@ EXPECTED = {
     "Tested.Tests.WalkerTests.FreshScene2SeesNoneOfThem": ("PASS", None),
     "Tested.Tests.WalkerTests.AScreenshotIsSaved": ("PASS", None),
     "Tested.Tests.WalkerTests.StaticTestsRunToo": ("PASS", None),
+    "Tested.Tests.WalkerTests.AReplayedSessionPlaysItsFramesAndInput": ("PASS", None),
+    "Tested.Tests.WalkerTests.ADamagedSessionIsRefused": ("PASS", None),
     "Tested.Tests.FailingTests.AssertEqualFails":
         ("FAIL", "Assert.Equal failed; expected 5, actual 4 (tests/FailingTests.cs:13)"),
     "Tested.Tests.FailingTests.AssertTrueFailsWithItsMessage":
@@ -93,12 +95,12 @@ class AGameUnderTest(unittest.TestCase):
                     self.assertEqual(found[name][1][0], report)
 
     def test_the_run_ends_with_its_count_and_fails(self):
-        self.assertEqual(self.outcome.stdout.splitlines()[-1], "8 passed, 8 failed")
+        self.assertEqual(self.outcome.stdout.splitlines()[-1], "10 passed, 8 failed")
         self.assertEqual(self.outcome.returncode, 1)
 
     def test_junit_holds_every_verdict(self):
         suite = ElementTree.parse(self.junit).getroot().find("testsuite")
-        self.assertEqual((suite.get("tests"), suite.get("failures")), ("16", "8"))
+        self.assertEqual((suite.get("tests"), suite.get("failures")), ("18", "8"))
         cases = {case.get("classname") + "." + case.get("name"): case for case in suite.iter("testcase")}
         self.assertEqual(sorted(cases), sorted(EXPECTED))
         for name, (verdict, report) in EXPECTED.items():
@@ -123,8 +125,9 @@ class AGameUnderTest(unittest.TestCase):
 
     def test_a_filter_runs_only_the_tests_it_names(self):
         run = test_game(self.game, "--filter", "WalkerTests.A")
-        self.assertEqual(sorted(verdicts(run.stdout)), sorted(n for n in EXPECTED if "WalkerTests.A" in n))
-        self.assertEqual(run.stdout.splitlines()[-1], "3 passed, 0 failed")
+        chosen = sorted(n for n in EXPECTED if "WalkerTests.A" in n)
+        self.assertEqual(sorted(verdicts(run.stdout)), chosen)
+        self.assertEqual(run.stdout.splitlines()[-1], f"{len(chosen)} passed, 0 failed")
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
 
     def test_a_filter_that_names_none_fails(self):

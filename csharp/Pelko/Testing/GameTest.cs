@@ -126,6 +126,38 @@ namespace Pelko.Testing
                 throw new System.IO.IOException(failure);
         }
 
+        /// <summary>Plays a recorded session in the test: its frames are
+        /// stepped one by one, each with its recorded frame time and input, as
+        /// <c>scripts/run DIR --replay FILE</c> plays them. It returns after the
+        /// last, for the test to check what the session left.</summary>
+        /// <param name="file">The session file, written by <c>scripts/run DIR
+        /// --record FILE</c>; a relative path is the game folder's, such as
+        /// "tests/sessions/boss-fight.session".</param>
+        /// <exception cref="ArgumentNullException"><paramref name="file"/> is
+        /// null.</exception>
+        /// <exception cref="System.IO.InvalidDataException">The file can't be
+        /// read, is damaged, or is of another version.</exception>
+        /// <exception cref="InvalidOperationException">Not in a game
+        /// test.</exception>
+        /// <remarks>A frame that fails ends the test with that failure, as in
+        /// <see cref="Step"/>. Input given before the call is kept; the
+        /// session's own is added to it.</remarks>
+        public static void Replay(string file)
+        {
+            RequireTest();
+            if (file == null)
+                throw new ArgumentNullException(nameof(file));
+            string why = TestNative.StartReplay(file);
+            if (why != null)
+                throw new System.IO.InvalidDataException(why);
+            while (TestNative.IsReplaying())
+            {
+                string failure = TestNative.StepFrame();
+                if (failure != null)
+                    throw new FrameFailedException(failure);
+            }
+        }
+
         static bool IsPlainName(string name)
         {
             foreach (char c in name)

@@ -31,6 +31,13 @@ namespace Pelko.Testing
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void ClickMouse(int button, float x, float y);
 
+        // Null, or why the session file couldn't be played.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern string StartReplay(string file);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool IsReplaying();
+
         // Null, or why the frame couldn't be saved as name.png.
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern string SaveScreenshot(string name);

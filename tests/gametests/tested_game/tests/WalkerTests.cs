@@ -80,6 +80,24 @@ namespace Tested.Tests
         }
 
         [GameTest]
+        public void AReplayedSessionPlaysItsFramesAndInput()
+        {
+            GameTest.Replay("tests/sessions/two-jumps.session");
+            Assert.Equal(2, Walker.Instance.Jumps);
+            // Right was down for two frames of 0.25 s.
+            Assert.Near(2 * 0.25 * Walker.Speed, Walker.Instance.GameObject.Transform.Position.X, 0.01);
+            Assert.Near(1.5, Time.TotalSeconds, 1e-9);
+        }
+
+        [GameTest]
+        public void ADamagedSessionIsRefused()
+        {
+            var refused = Assert.Throws<System.IO.InvalidDataException>(
+                () => GameTest.Replay("tests/sessions/damaged.session"));
+            Assert.True(refused.Message.Contains("damaged at line 4: expected 'down' or 'up'"), refused.Message);
+        }
+
+        [GameTest]
         public static void StaticTestsRunToo()
         {
             StartScene();
