@@ -12,18 +12,24 @@ namespace Pelko
         // Update passes begun, this domain's; the first is 1.
         internal static long Number;
 
-        internal static bool HasWorkBefore => TimeDelays.Pending != 0 || GameThreadContext.HasPosted;
+        // What waits, kept here by its owners so that a pass without any
+        // reads fields of this class alone.
+        internal static int DelaysWaiting;
+        internal static volatile bool WorkPosted;
+        internal static int TweensRunning;
 
-        internal static bool HasWorkAfter => Tweens.Running != 0;
+        internal static bool HasWorkBefore => DelaysWaiting != 0 || WorkPosted;
+
+        internal static bool HasWorkAfter => TweensRunning != 0;
 
         // The failure that ends the pass, or null.
         internal static Exception RunBefore(double deltaSeconds)
         {
             try
             {
-                if (TimeDelays.Pending != 0)
+                if (DelaysWaiting != 0)
                     TimeDelays.Advance(deltaSeconds);
-                if (GameThreadContext.HasPosted)
+                if (WorkPosted)
                     GameThreadContext.RunPosted();
                 return null;
             }

@@ -21,10 +21,6 @@ namespace Pelko
         // as work that rethrows them: each is the pass's failure as soon as
         // the work that raised it has returned, before any other work runs.
         static readonly Queue<ExceptionDispatchInfo> escaped = new Queue<ExceptionDispatchInfo>();
-        static volatile bool hasPosted;
-
-        internal static bool HasPosted => hasPosted;
-
         // On the engine's thread, before any game code.
         internal static void Install() { SetSynchronizationContext(instance); }
 
@@ -39,7 +35,7 @@ namespace Pelko
                     escaped.Enqueue(failure);
                 else
                     posted.Enqueue(new KeyValuePair<SendOrPostCallback, object>(callback, state));
-                hasPosted = true;
+                FramePass.WorkPosted = true;
             }
         }
 
@@ -94,7 +90,7 @@ namespace Pelko
                 lock (posted)
                 {
                     next = posted.Dequeue();
-                    hasPosted = posted.Count != 0 || escaped.Count != 0;
+                    FramePass.WorkPosted = posted.Count != 0 || escaped.Count != 0;
                 }
                 next.Key(next.Value);
                 ThrowEscaped();
@@ -109,7 +105,7 @@ namespace Pelko
                 if (escaped.Count == 0)
                     return;
                 failure = escaped.Dequeue();
-                hasPosted = posted.Count != 0 || escaped.Count != 0;
+                FramePass.WorkPosted = posted.Count != 0 || escaped.Count != 0;
             }
             // With the async method's own stack.
             failure.Throw();

@@ -54,14 +54,13 @@ namespace Pelko
         static readonly List<Waiting> waiting = new List<Waiting>();
         static readonly List<TaskCompletionSource<bool>> due = new List<TaskCompletionSource<bool>>();
 
-        internal static int Pending => waiting.Count;
-
         internal static Task Start(double seconds)
         {
             // What awaits it goes through the game thread's queue, in order,
             // rather than inside Advance.
             var completion = new TaskCompletionSource<bool>(TaskCreationOptions.RunContinuationsAsynchronously);
             waiting.Add(new Waiting { Completion = completion, SecondsLeft = seconds });
+            FramePass.DelaysWaiting = waiting.Count;
             return completion.Task;
         }
 
@@ -80,6 +79,7 @@ namespace Pelko
                     due.Add(delay.Completion);
             }
             waiting.RemoveRange(kept, waiting.Count - kept);
+            FramePass.DelaysWaiting = waiting.Count;
             try
             {
                 foreach (TaskCompletionSource<bool> completion in due)

@@ -9,19 +9,17 @@ namespace Pelko
         static readonly List<Tween> all = new List<Tween>();
         static bool advancing;
 
-        internal static int Running;
-
         internal static void Add(Tween tween)
         {
             all.Add(tween);
-            Running++;
+            FramePass.TweensRunning++;
         }
 
         internal static void Stopped()
         {
             // The last one stopped outside a pass: nothing is left to move,
             // and the pass won't look again.
-            if (--Running == 0 && !advancing)
+            if (--FramePass.TweensRunning == 0 && !advancing)
                 all.Clear();
         }
 
