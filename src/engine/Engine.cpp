@@ -146,6 +146,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
             if (!frozen_sprites_failed) {
                 drawing_frozen_sprites = true;
                 sprites.draw();
+                gizmos.draw(main_window.sdl_renderer);
                 drawing_frozen_sprites = false;
             }
             gui::drawErrorWindow(error_message, &draw_error_window);

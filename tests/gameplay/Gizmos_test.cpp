@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "GameplayEnvironment.h"
+#include "support/ScreenPixels.h"
 #include "support/UiInput.h"
 
 namespace pelko::test {
@@ -79,6 +80,21 @@ TEST_F(GizmosTest, LinesLastUntilTheNextUpdatePassAlsoWhilePausedAndGoWhenNotDra
     frame();
     EXPECT_FALSE(is(seen[{400, 300}], 255, 0, 0)) << "a line stayed without being drawn again";
     EXPECT_EQ(engine().gizmos.lineCount(), 0u);
+}
+
+TEST_F(GizmosTest, WhileErrorIsShownTheLinesStayDrawnWithTheFrozenSprites) {
+    probe<void(Mono::Bool)>("GizmoDrawer", "SetFail")(nullptr, Mono::Bool(true));
+    ::testing::internal::CaptureStderr();
+    frames(3);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(windowShown("ERROR"));
+    SDL_Window* window = engine().main_window.sdl_window;
+    // The line's left end and the circle's right, clear of "ERROR".
+    EXPECT_TRUE(is(screenPixel(window, 110, 300), 255, 0, 0));
+    EXPECT_TRUE(is(screenPixel(window, 950, 450), 0, 0, 255));
+    click(closeButtonOf("ERROR"));
+    frames(2);
+    ASSERT_FALSE(windowShown("ERROR"));
 }
 
 TEST_F(GizmosTest, TurnedOffNothingIsKeptOrDrawn) {
