@@ -10,7 +10,7 @@ namespace Pelko
     /// a coroutine, a tween's handler) shows in that frame and in the frames
     /// after it until the next update pass begins: draw it again in every
     /// <see cref="Component.Update"/> to keep it, and it stays while the game
-    /// is paused. Lines are a pixel wide and lie above every sprite and text,
+    /// is paused or "ERROR" is shown. Lines are a pixel wide and lie above every sprite and text,
     /// beneath pelko's UI, in the order drawn; a colour's alpha blends them.
     /// A frame without any costs nothing. A shipped game draws none unless it
     /// runs with the environment variable <c>PELKO_DEBUG</c> set. Every
