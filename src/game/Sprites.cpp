@@ -196,14 +196,14 @@ void Sprites::addDrawn(uint32_t slot) {
         const Sprite& sprite = sprites[slot];
         if (sprite.visible && sprite.texture != nullptr)
             drawn.push_back({slot, 0, sprite.texture, sprite.size, z_order, {0.5f, 0.5f},
-                             sprite.source_set ? &sprite.source : nullptr, sprite.color, false});
+                             sprite.source_set ? &sprite.source : nullptr, sprite.color, false, false});
     }
     // After the sprite of its slot: above it at equal z_order.
     if (texts != nullptr && texts->has(slot)) {
         const Text& text = texts->get(slot);
         if (text.texture)
             drawn.push_back({slot, 0, text.texture.get(), text.size, z_order, {text.anchor(), 0.5f}, nullptr,
-                             SDL_Color{255, 255, 255, 255}, false});
+                             SDL_Color{255, 255, 255, 255}, false, true});
     }
 }
 
@@ -240,6 +240,21 @@ void Sprites::rebuildOrder() {
     calls.resize(drawn.size());
     order_stale = false;
     placeInDrawOrder();
+}
+
+bool Sprites::retextureInPlace(const std::vector<uint32_t>& slots) {
+    for (const uint32_t slot : slots) {
+        // `drawn` follows the slots, a slot's sprite before its text.
+        auto entry = std::lower_bound(drawn.begin(), drawn.end(), slot,
+                                      [](const Drawn& drawn_one, uint32_t wanted) { return drawn_one.slot < wanted; });
+        while (entry != drawn.end() && entry->slot == slot && !entry->text) ++entry;
+        if (entry == drawn.end() || entry->slot != slot) return false;
+        const Text& text = texts->get(slot);
+        entry->texture = text.texture.get();
+        entry->size = text.size;
+        entry->anchor = {text.anchor(), 0.5f};
+    }
+    return true;
 }
 
 void Sprites::placeInDrawOrder() {
@@ -337,6 +352,8 @@ void Sprites::draw() {
     if (renderer == nullptr) return;
     makeWaitingTextures();
     if (texts != nullptr && texts->render(renderer)) order_stale = true;
+    if (!order_stale && texts != nullptr && !texts->replaced().empty() && !retextureInPlace(texts->replaced()))
+        order_stale = true;
     if (order_stale) rebuildOrder();
     if (!gatherCalls()) {
         // A z_order changed: new places by the z_orders just read, and the

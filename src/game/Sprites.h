@@ -131,6 +131,7 @@ private:
         const SDL_Rect* source;
         SDL_Color color;
         bool tinted;
+        bool text;  // the slot's text, not its sprite
     };
     // What a call needs besides SDL's arguments, as bits of one byte, which
     // is 0 for a plain sprite.
@@ -171,6 +172,9 @@ private:
     void addDrawn(uint32_t slot);
     void makeTextures();
     void rebuildOrder();
+    // The texts whose texture only changed take it in their place of the
+    // draw order; false if one has no place there.
+    bool retextureInPlace(const std::vector<uint32_t>& slots);
     void untintTextures();
     void makeCalls();
     // Gives every sprite its place by its z_order, then slot.
