@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include "engine/Engine.h"
 #include "mono/ManagedTestSupport.h"
@@ -480,6 +485,39 @@ TEST_F(Looks, AChangedTextKeepsItsPlaceInTheDrawOrder) {
         EXPECT_GT(red_above, 20) << "the text is beneath the sprite below it";
         EXPECT_EQ(red_below, 0) << "the text is above the sprite above it";
     }
+}
+
+// Bytes the native allocator has handed out and not taken back: what the
+// engine holds, whatever the allocator keeps for reuse.
+int64_t nativeHeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<int64_t>(info.uordblks + info.hblkhd);
+}
+
+// A text animated through every size from 1 to 600 pixels: each size is a
+// face of its own with a glyph cache of its own, and only the ones used
+// last stay open, so memory comes back as the sizes go by.
+TEST_F(Looks, AnAnimatedFontSizeKeepsABoundedNumberOfFacesOpen) {
+    using pelko::resources::FontFaces;
+    label(0, "Score 1230 Lives 3");
+    pelko::test::frames(1);
+    const int64_t before = nativeHeapInUse();
+    int64_t highest = before;
+    for (int size = 1; size <= 600; ++size) {
+        engine().texts.setFont(0, FontFaces::default_font, size);
+        pelko::test::frames(1);
+        highest = std::max(highest, nativeHeapInUse());
+        ASSERT_LE(engine().fonts.openFaces(), FontFaces::max_open_faces) << size;
+    }
+    removeAll();
+    pelko::test::frames(1);
+    const int64_t after = nativeHeapInUse();
+    std::printf("font sizes 1 to 600: native heap %+.1f MB at most, %+.1f MB after\n", (highest - before) / 1e6,
+                (after - before) / 1e6);
+    // The 16 faces of 585 to 600 pixels with their glyphs, and the text's
+    // image at 600 pixels, take about 60 MB.
+    EXPECT_LT(highest - before, int64_t{120} << 20);
+    EXPECT_LT(after - before, int64_t{100} << 20);
 }
 
 // --- from C# ----------------------------------------------------------------
