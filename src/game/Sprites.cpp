@@ -88,6 +88,7 @@ void Sprites::add(uint32_t slot) {
 
 void Sprites::remove(uint32_t slot) {
     if (!has(slot)) return;
+    showImage(sprites[slot], nullptr);
     sprites[slot] = Sprite{};
     used_flags[slot / 64] &= ~bitOf(slot);
     --sprite_count;
@@ -111,6 +112,20 @@ Sprite& Sprites::changed(uint32_t slot) {
     return sprites[slot];
 }
 
+void Sprites::showImage(Sprite& sprite, const resources::Resource* image) {
+    if (sprite.image == image) return;
+    if (image != nullptr) textures.hold(image->name);
+    if (sprite.image != nullptr) {
+        // Its texture may leave the cache now. The draw order is built again
+        // before the next pass, and every pass leaves the tinted textures
+        // plain: nothing needs those pointers any more.
+        tinted_textures.clear();
+        order_stale = true;
+        textures.release(sprite.image->name);
+    }
+    sprite.image = image;
+}
+
 void Sprites::takeTexture(Sprite& sprite, const resources::Texture& texture) {
     const SDL_Point image{texture.width, texture.height};
     if (sprite.source_set && !fits(sprite.source, image)) throwSourceOutside(sprite.source, image);
@@ -128,7 +143,7 @@ void Sprites::setTexture(uint32_t slot, const std::string& name) {
     const resources::Resource& image = resources::findAsset(name);
     if (renderer == nullptr) {
         Sprite& sprite = changed(slot);
-        sprite.image = &image;
+        showImage(sprite, &image);
         sprite.texture = nullptr;
         if (!sprite.size_set) sprite.size = {};
         textures_waiting = true;
@@ -137,12 +152,12 @@ void Sprites::setTexture(uint32_t slot, const std::string& name) {
     const resources::Texture& texture = textures.getOrCreate(name, renderer);
     Sprite& sprite = changed(slot);
     takeTexture(sprite, texture);
-    sprite.image = &image;
+    showImage(sprite, &image);
 }
 
 void Sprites::clearTexture(uint32_t slot) {
     Sprite& sprite = changed(slot);
-    sprite.image = nullptr;
+    showImage(sprite, nullptr);
     sprite.texture = nullptr;
     sprite.image_size = {};
     if (!sprite.size_set) sprite.size = {};
@@ -181,7 +196,7 @@ void Sprites::makeTextures() {
         } catch (...) {
             // Reported once: the sprite shows nothing rather than failing
             // every frame from now on.
-            sprite.image = nullptr;
+            showImage(sprite, nullptr);
             sprite.source_set = false;
             throw;
         }

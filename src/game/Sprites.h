@@ -50,6 +50,10 @@ struct Sprite {
 class Sprites {
 public:
     using TextureCache = resources::CacheStorage<resources::Texture>;
+    // The textures no sprite shows that the cache keeps for a later use:
+    // at most 1024 of them and 64 MiB of their pixels, the least recently
+    // used leaving first.
+    static constexpr resources::IdleLimit idle_textures{1024, uint64_t{64} << 20};
 
     // Sprites for the slots of `pool`, with textures from `textures`; both
     // must outlive this.
@@ -169,6 +173,9 @@ private:
                 visit(word * 64 + static_cast<uint32_t>(std::countr_zero(bits)));
     }
     void takeTexture(Sprite& sprite, const resources::Texture& texture);
+    // The sprite shows `image` from now on (null: none); the cache keeps the
+    // images that sprites show.
+    void showImage(Sprite& sprite, const resources::Resource* image);
     void addDrawn(uint32_t slot);
     void makeTextures();
     void rebuildOrder();

@@ -65,4 +65,9 @@ public:
     int32_t height = 0;
 };
 
+// What a texture takes for the texture cache's bound: 4 bytes a pixel.
+inline uint64_t cacheCost(const Texture& texture) {
+    return static_cast<uint64_t>(texture.width) * static_cast<uint64_t>(texture.height) * 4;
+}
+
 }  // namespace pelko::resources
