@@ -128,8 +128,11 @@ bool Texts::render(SDL_Renderer* renderer) {
                 try {
                     renderOne(slot, renderer, limit);
                 } catch (...) {
-                    // The rest wait for the next pass.
+                    // The rest wait for the next pass. The sprite pass never
+                    // hears of the textures replaced so far: it builds its
+                    // order again.
                     any_stale = true;
+                    if (!replaced_textures.empty()) layout_changed = true;
                     throw;
                 }
             }

@@ -426,6 +426,23 @@ TEST_F(Looks, TextsBeyondTheRenderersLimitAreRefusedBeforeRendering) {
         UsefulException_);
 }
 
+// A text that fails in the pass in which another took a new texture: the
+// other is drawn from its new one, and the failure is reported once.
+TEST_F(Looks, ATextThatFailsLeavesTheTextsChangedBeforeItDrawn) {
+    label(0, "Score 1", red, TextAlignment::center);
+    // No texture yet: its failure changes no place in the draw order.
+    label(1, "");
+    engine().sprites.draw();
+    engine().texts.setText(0, "Score 2");
+    engine().texts.setText(1, std::string(1 << 20, 'w'));
+    EXPECT_THROW(engine().sprites.draw(), UsefulException_);
+    const Region region = drawFrame(around);
+    EXPECT_FALSE(pelko::test::windowShown("ERROR"));
+    int red_pixels = 0;
+    for (const SDL_Color& pixel : region.pixels) red_pixels += same(pixel, red, 12);
+    EXPECT_GT(red_pixels, 20) << "the changed text is not drawn";
+}
+
 // Each line rendered on its own and placed below the one before, a line
 // skip apart, an empty line leaving its room: the image is as high as its
 // lines and as wide as its widest.
