@@ -8,7 +8,6 @@
 
 #include "common/SDLException.h"
 #include "common/pelko_format.h"
-#include "resources/resources.h"
 #include "resources/SDLStreamAdapter.h"
 #include "resources/pngChunks.h"
 
@@ -56,11 +55,15 @@ std::string imageSizeRefusal(uint32_t width, uint32_t height, SDL_Point limit) {
         return _pelko_format("the image is %u x %u pixels: the renderer takes textures of at most %i x %i", 4, width,
                              height, limit.x, limit.y);
     const uint64_t decoded = uint64_t{width} * height * 4;
-    if (decoded > image_decoded_limit)
-        return _pelko_format("the image is %u x %u pixels: decoded it would take %s, more than the %s an image may "
-                             "take",
-                             4, width, height, formatSizeHumanReadable(decoded).c_str(),
-                             formatSizeHumanReadable(image_decoded_limit).c_str());
+    if (decoded > image_decoded_limit) {
+        // In whole MiB, rounded up, so that a size just past the limit reads
+        // as more than it.
+        constexpr uint64_t mib = uint64_t{1} << 20;
+        return _pelko_format("the image is %u x %u pixels: decoded it would take %lu MiB, more than the %lu MiB an "
+                             "image may take",
+                             4, width, height, static_cast<unsigned long>((decoded + mib - 1) / mib),
+                             static_cast<unsigned long>(image_decoded_limit / mib));
+    }
     return {};
 }
 

@@ -361,9 +361,9 @@ TEST(ImageSizeRefusal, SaysWhichLimitAnImagePasses) {
         // A renderer that takes more than 16384 pixels a side still gets no
         // image of more than 1 GiB.
         {16384, 16385, {32768, 32768},
-         "the image is 16384 x 16385 pixels: decoded it would take 1G, more than the 1G an image may take"},
+         "the image is 16384 x 16385 pixels: decoded it would take 1025 MiB, more than the 1024 MiB an image may take"},
         {32768, 32768, {32768, 32768},
-         "the image is 32768 x 32768 pixels: decoded it would take 4G, more than the 1G an image may take"},
+         "the image is 32768 x 32768 pixels: decoded it would take 4096 MiB, more than the 1024 MiB an image may take"},
         {32768, 8192, {32768, 32768}, ""},
     };
     for (const auto& c : cases)
