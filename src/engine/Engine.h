@@ -127,7 +127,7 @@ public:
     std::shared_ptr<Mono::Assembly> engine_assembly;
     std::shared_ptr<Mono::Assembly> game_assembly;
     // Textures by resource name; emptied before the window's renderer goes.
-    resources::CacheStorage<resources::Texture> textures;
+    resources::CacheStorage<resources::Texture> textures{game::Sprites::idle_textures};
     // The game objects' sprites, drawn after the update pass and before the
     // frame callback.
     game::Sprites sprites{game_object_pool, textures};
