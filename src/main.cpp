@@ -74,12 +74,12 @@ int main(int argc, char** argv) {
             engine.closeMainWindow();
             return status;
         }
+        if (!session.record.empty()) engine.recordSession(session.record);
+        if (replayed) engine.replaySession(std::move(*replayed), session.replay);
         std::string component_name;
         if (!engine.game_reload.startGame(game.has_value(), component_name))
             PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, component_name.c_str()));
         logLine("created ExampleObject");
-        if (!session.record.empty()) engine.recordSession(session.record);
-        if (replayed) engine.replaySession(std::move(*replayed), session.replay);
         // A game project's new builds replace its code while it runs.
         if (game) engine.game_reload.watchRunDirectory();
         if (game) {

@@ -104,14 +104,27 @@ void Engine::updateGameFrame(double delta_seconds) {
     }
 }
 
+void Engine::seedRandomNumbers(int32_t seed) {
+    MonoClass* rng = engine_assembly == nullptr ? nullptr : mono_class_from_name(engine_assembly->image, "Pelko", "Rng");
+    // An API without Rng has no random numbers to repeat.
+    if (rng == nullptr || mono_class_get_method_from_name(rng, "set_Seed", 1) == nullptr) return;
+    const Mono::Method<void(int)> set_seed(rng, "set_Seed");
+    set_seed(nullptr, seed);
+}
+
 void Engine::recordSession(const std::string& path) {
-    session_writer = std::make_unique<session::SessionWriter>(path, session::currentBuildId());
+    // The seed the game's Rng would have taken from the clock, taken here
+    // so that the session can give it to the replay.
+    const auto seed = static_cast<int32_t>(getMonotonicTimeNsec() ^ (getMonotonicTimeNsec() >> 32));
+    session_writer = std::make_unique<session::SessionWriter>(path, session::currentBuildId(), seed);
+    seedRandomNumbers(seed);
     // Room for the events of many frames up front: frames don't allocate.
     recorded_events.reserve(4096);
     main_window.recorded_events = &recorded_events;
 }
 
 void Engine::replaySession(session::Session recorded, const std::string& name) {
+    seedRandomNumbers(recorded.random_seed);
     playback.start(std::move(recorded), name);
     main_window.game_input_replayed = true;
     if (playback.exhausted()) {

@@ -94,10 +94,14 @@ public:
     // with nothing of the last one left (its game objects go without their
     // OnDestroy, with the domain); a whole frame stepped by the test, whose
     // failure is thrown; and the scene as drawn now, saved as a PNG.
-    void startFreshScene();
+    void startFreshScene(int32_t random_seed);
+    // The game's Rng restarted from `seed`, as Rng.Seed = seed does.
+    void seedRandomNumbers(int32_t seed);
     // From the next updated frame on: every updated frame written to the
     // session file at `path`, or the frames of `recorded` played in place
-    // of the window's input and frame times. Throws session::SessionError.
+    // of the window's input and frame times; the game's Rng seeded as the
+    // session says. Before the game's entry starts, so that all of it runs
+    // on the seed. Throws session::SessionError.
     void recordSession(const std::string& path);
     void replaySession(session::Session recorded, const std::string& name);
     void stepTestFrame(double delta_seconds);

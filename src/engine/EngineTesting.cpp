@@ -12,7 +12,7 @@
 
 namespace pelko {
 
-void Engine::startFreshScene() {
+void Engine::startFreshScene(int32_t random_seed) {
     // The old scene's objects leave with their domain, without their
     // OnDestroy: a test's leftovers must not run into the next test.
     for (auto at = game_object_pool.begin(); at != game_object_pool.end();) {
@@ -26,17 +26,25 @@ void Engine::startFreshScene() {
     unloadGameAssembly();
     loadGameAssembly();
     game_clock = {};
+    // What the last test left queued (a pad it unplugged) goes with it.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     main_window.game_input = {};
     if (playback.active()) playback.finish();
     main_window.game_input_replayed = false;
+    seedRandomNumbers(random_seed);
     std::string entry;
     if (!startGame(true, entry))
         PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, entry.c_str()));
 }
 
 void Engine::stepTestFrame(double delta_seconds) {
-    // The window's own events keep it alive; a test's input is its own.
+    // The window's own events keep it alive; a test's input is its own,
+    // apart from the pads it plugs in, which come as SDL's events.
     SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE) == 1)
+        main_window.game_input.handleEvent(event);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     main_window.beginFrame();
     try {

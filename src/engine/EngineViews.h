@@ -36,7 +36,7 @@ public:
     bool startGame(bool game_project, std::string& entry) override;
     void forgetAsset(const std::string& name) override;
 
-    void startFreshScene() override;
+    void startFreshScene(int32_t random_seed) override;
     void stepFrame(double delta_seconds) override;
     void saveScreenshot(const std::string& path) override;
     gui::GameInput& input() override;

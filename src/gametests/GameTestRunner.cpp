@@ -103,7 +103,7 @@ int GameTestRunner::run() {
 }
 
 std::vector<std::string> GameTestRunner::listTests() {
-    game.startFreshScene();
+    game.startFreshScene(random_seed);
     const auto list = testRunnerMethod<MonoString*()>(game.apiAssembly(), "ListTests");
     return splitLines(::Mono::toUtf8(list(nullptr)));
 }
@@ -111,7 +111,7 @@ std::vector<std::string> GameTestRunner::listTests() {
 std::string GameTestRunner::runTest(const std::string& name) {
     simulated_input.forget();
     try {
-        game.startFreshScene();
+        game.startFreshScene(random_seed);
     } catch (...) {
         return "the scene couldn't start: " + describeCurrentFailure() + ::Mono::describeCurrentManagedException();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ std::optional<GameTestOptions> gameTestOptions(int argc, char** argv);
 class GameTestRunner {
 public:
     static constexpr double frame_seconds = 1.0 / 60.0;
+    // The Rng seed of every test's scene (GameTest.RandomSeed).
+    static constexpr int32_t random_seed = 1;
 
     GameTestRunner(TestableGame& game, GameTestOptions options);
     ~GameTestRunner();

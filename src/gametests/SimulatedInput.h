@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 namespace pelko::gui {
@@ -26,15 +27,41 @@ public:
     // The pointer to (x, y) and button 0, 1 or 2 (left, right, middle) down
     // for the next frame, released after it.
     void clickMouse(int button, float x, float y);
+    // Text typed, as SDL's text input gives it, in pieces of whole
+    // characters.
+    void type(const std::string& text);
+
+    // A pad's button (an SDL game controller button) held, released, or
+    // down for the next frame alone, and an axis set: -1 to 1 for a stick,
+    // 0 to 1 for a trigger. The pad, 0 to pad_count - 1, is a virtual one,
+    // plugged in at its first use along with those before it.
+    static constexpr int pad_count = 4;
+    void padButton(int pad, int button, bool down);
+    void pressPadButton(int pad, int button);
+    void padAxis(int pad, int axis, float value);
 
     // After each stepped frame: the taps of that frame end.
     void frameDone();
-    // A fresh scene's input: nothing held, nothing waiting.
-    void forget() { after_frame.clear(); }
+    // A fresh scene's input: nothing held, nothing waiting, no pad.
+    void forget();
+
+    ~SimulatedInput() { unplugPads(); }
+    SimulatedInput(const SimulatedInput&) = delete;
+    SimulatedInput& operator=(const SimulatedInput&) = delete;
 
 private:
+    struct PadRelease {
+        int pad;
+        int button;
+    };
+
+    SDL_Joystick* plugIn(int pad);
+    void unplugPads();
+
     gui::GameInput& input;
     std::vector<SDL_Event> after_frame;
+    std::vector<PadRelease> pad_buttons_after_frame;
+    std::vector<SDL_Joystick*> pads;
     float mouse_x = 0.0f;
     float mouse_y = 0.0f;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Mono {
@@ -19,9 +20,10 @@ namespace pelko::gametests {
 class TestableGame {
 public:
     // A new game domain with the game's code loaded anew, no game objects,
-    // the clock at zero, no input held, and the game's entry attached to a
-    // first game object. Throws when the entry can't be attached.
-    virtual void startFreshScene() = 0;
+    // the clock at zero, no input held, the game's Rng seeded with
+    // `random_seed`, and the game's entry attached to a first game object.
+    // Throws when the entry can't be attached.
+    virtual void startFreshScene(int32_t random_seed) = 0;
     // One whole frame of `delta_seconds` of game time: input, update pass,
     // drawing. Throws what the frame's game code threw.
     virtual void stepFrame(double delta_seconds) = 0;

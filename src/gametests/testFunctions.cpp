@@ -44,6 +44,26 @@ void clickMouse(int32_t button, float x, float y) {
     if (GameTestRunner* runner = currentGameTestRunner()) runner->input().clickMouse(button, x, y);
 }
 
+void typeText(MonoString* text) {
+    if (GameTestRunner* runner = currentGameTestRunner()) runner->input().type(::Mono::toUtf8(text));
+}
+
+void setPadButton(int32_t pad, int32_t button, int32_t state) {
+    GameTestRunner* runner = currentGameTestRunner();
+    if (runner == nullptr || pad < 0 || pad >= SimulatedInput::pad_count || button < 0 ||
+        button >= SDL_CONTROLLER_BUTTON_MAX)
+        return;
+    if (state == 2) runner->input().pressPadButton(pad, button);
+    else runner->input().padButton(pad, button, state == 1);
+}
+
+void setPadAxis(int32_t pad, int32_t axis, float value) {
+    GameTestRunner* runner = currentGameTestRunner();
+    if (runner == nullptr || pad < 0 || pad >= SimulatedInput::pad_count || axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX)
+        return;
+    runner->input().padAxis(pad, axis, value);
+}
+
 MonoString* saveScreenshot(MonoString* name) {
     GameTestRunner* runner = currentGameTestRunner();
     return runner == nullptr ? nullptr : managedOrNull(runner->saveScreenshot(::Mono::toUtf8(name)));
@@ -73,6 +93,9 @@ void registerTestFunctions() {
     api::add<moveMouse>("Pelko.Testing.TestNative::MoveMouse");
     api::add<clickMouse>("Pelko.Testing.TestNative::ClickMouse");
     api::add<saveScreenshot>("Pelko.Testing.TestNative::SaveScreenshot");
+    api::add<typeText>("Pelko.Testing.TestNative::TypeText");
+    api::add<setPadButton>("Pelko.Testing.TestNative::SetPadButton");
+    api::add<setPadAxis>("Pelko.Testing.TestNative::SetPadAxis");
     api::add<startReplay>("Pelko.Testing.TestNative::StartReplay");
     api::add<isReplaying>("Pelko.Testing.TestNative::IsReplaying");
     });

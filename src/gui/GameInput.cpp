@@ -111,7 +111,6 @@ void GameInput::handleEvent(const SDL_Event& event) {
 }
 
 void GameInput::beginFrame() {
-    gamepads.beginFrame();
     const ImGuiContext* context = ImGui::GetCurrentContext();
     // Dear ImGui marks the keyboard as wanted whenever a window has focus
     // (keyboard navigation); only a text field being edited takes the keys.
@@ -119,6 +118,7 @@ void GameInput::beginFrame() {
 }
 
 void GameInput::beginFrame(bool keys_are_taken, bool mouse_is_taken) {
+    gamepads.beginFrame();
     keys_taken = keys_are_taken;
     mouse_taken = mouse_is_taken;
     for (Control& key : keys) key.settle(keys_taken);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -50,6 +51,16 @@ void noMore(std::istringstream& fields, const std::string& path, size_t line) {
 
 constexpr long long coordinate_limit = 1 << 24;
 
+float wheelAmount(std::istringstream& fields, const std::string& path, size_t line) {
+    std::string text;
+    fields >> text;
+    char* end = nullptr;
+    const float amount = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(amount >= -1e6f && amount <= 1e6f))
+        damaged(path, line, "expected a wheel's amount from -1000000 to 1000000");
+    return amount;
+}
+
 }  // namespace
 
 bool isRecordedEvent(const SDL_Event& event) {
@@ -58,7 +69,9 @@ bool isRecordedEvent(const SDL_Event& event) {
         case SDL_KEYUP: return event.key.keysym.scancode >= 0 && event.key.keysym.scancode < SDL_NUM_SCANCODES;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: return buttonIndex(event.button.button) >= 0;
-        case SDL_MOUSEMOTION: return true;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_TEXTINPUT: return true;
         default: return false;
     }
 }
@@ -110,6 +123,10 @@ Session readSession(const std::string& path) {
         } else if (line == 2) {
             if (kind != "game" || !(fields >> session.build_id)) damaged(path, line, "expected 'game BUILD-ID'");
             noMore(fields, path, line);
+        } else if (line == 3) {
+            if (kind != "seed") damaged(path, line, "expected 'seed NUMBER'");
+            session.random_seed = static_cast<int32_t>(number(fields, INT32_MIN, INT32_MAX, path, line, "a seed"));
+            noMore(fields, path, line);
         } else if (kind == "frame") {
             Frame frame;
             std::string seconds;
@@ -122,10 +139,30 @@ Session readSession(const std::string& path) {
             frame.mouse_taken = number(fields, 0, 1, path, line, "mouse taken") != 0;
             noMore(fields, path, line);
             session.frames.push_back(std::move(frame));
-        } else if (kind == "key" || kind == "button" || kind == "mouse") {
+        } else if (kind == "key" || kind == "button" || kind == "mouse" || kind == "wheel" || kind == "text") {
             if (session.frames.empty()) damaged(path, line, "an event before the first frame");
             SDL_Event event{};
-            if (kind == "mouse") {
+            if (kind == "wheel") {
+                event.type = SDL_MOUSEWHEEL;
+                event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+                event.wheel.preciseX = wheelAmount(fields, path, line);
+                event.wheel.preciseY = wheelAmount(fields, path, line);
+                event.wheel.x = static_cast<Sint32>(event.wheel.preciseX);
+                event.wheel.y = static_cast<Sint32>(event.wheel.preciseY);
+            } else if (kind == "text") {
+                std::string hex;
+                fields >> hex;
+                if (hex.empty() || hex.size() % 2 != 0 || hex.size() / 2 >= sizeof event.text.text)
+                    damaged(path, line, "expected typed text as 2 to 62 hex digits");
+                event.type = SDL_TEXTINPUT;
+                for (size_t i = 0; i < hex.size(); i += 2) {
+                    char* end = nullptr;
+                    const std::string digits = hex.substr(i, 2);
+                    const long byte = std::strtol(digits.c_str(), &end, 16);
+                    if (*end != '\0' || byte == 0) damaged(path, line, "expected typed text as hex digits, no 00");
+                    event.text.text[i / 2] = static_cast<char>(byte);
+                }
+            } else if (kind == "mouse") {
                 event.type = SDL_MOUSEMOTION;
                 event.motion.x = static_cast<Sint32>(number(fields, -coordinate_limit, coordinate_limit, path, line, "x"));
                 event.motion.y = static_cast<Sint32>(number(fields, -coordinate_limit, coordinate_limit, path, line, "y"));
@@ -156,14 +193,15 @@ Session readSession(const std::string& path) {
             damaged(path, line, "unknown record '" + kind + "'");
         }
     }
-    if (line < 2) damaged(path, line, "no 'game' line");
+    if (line < 3) damaged(path, line, "no 'seed' line");
     return session;
 }
 
-SessionWriter::SessionWriter(const std::string& path, const std::string& build_id) : path(path) {
+SessionWriter::SessionWriter(const std::string& path, const std::string& build_id, int32_t random_seed)
+    : path(path) {
     file = std::fopen(path.c_str(), "w");
     if (file == nullptr) throw SessionError("can't write session file '" + path + "': " + std::strerror(errno));
-    std::fprintf(file, "pelko session %d\ngame %s\n", format_version, build_id.c_str());
+    std::fprintf(file, "pelko session %d\ngame %s\nseed %d\n", format_version, build_id.c_str(), random_seed);
     std::fflush(file);
 }
 
@@ -185,6 +223,20 @@ void SessionWriter::writeFrame(double delta_seconds, bool keys_taken, bool mouse
                              buttonIndex(event.button.button), event.button.x, event.button.y);
                 break;
             case SDL_MOUSEMOTION: std::fprintf(file, "mouse %d %d\n", event.motion.x, event.motion.y); break;
+            case SDL_MOUSEWHEEL: {
+                // As the game reads it: a flipped wheel the other way round.
+                const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                std::fprintf(file, "wheel %.9g %.9g\n", sign * event.wheel.preciseX, sign * event.wheel.preciseY);
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                if (event.text.text[0] == '\0') break;
+                std::fputs("text ", file);
+                for (const char* c = event.text.text; *c != '\0'; ++c)
+                    std::fprintf(file, "%02x", static_cast<unsigned char>(*c));
+                std::fputc('\n', file);
+                break;
+            }
             default: break;
         }
     }

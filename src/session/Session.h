@@ -18,12 +18,15 @@
 //
 //   pelko session 1                the format and its version
 //   game 5f1c0e2a9b7d3c44          the build id of the game recorded
+//   seed 1234567                   the Rng seed the game started with
 //   frame 0.016671 0 0             a frame: seconds, keys taken, mouse taken
 //   key down 79 0                  scancode, repeat (0 or 1)
 //   key up 79
 //   button down 0 300 200          button 0-2 (left, right, middle), x, y
 //   button up 0 300 200
 //   mouse 310 204                  the pointer moved, x, y
+//   wheel 0 -1.5                   scrolled, x, y
+//   text 68c3a9                    typed text, its UTF-8 bytes in hex
 //
 // An event line belongs to the frame line above it. Numbers are decimal;
 // frame times are written with 17 significant digits, which give the same
@@ -48,6 +51,7 @@ struct Frame {
 
 struct Session {
     std::string build_id;
+    int32_t random_seed = 0;
     std::vector<Frame> frames;
 };
 
@@ -66,7 +70,7 @@ Session readSession(const std::string& path);
 class SessionWriter {
 public:
     // Throws SessionError when the file can't be made.
-    SessionWriter(const std::string& path, const std::string& build_id);
+    SessionWriter(const std::string& path, const std::string& build_id, int32_t random_seed);
     ~SessionWriter();
     SessionWriter(const SessionWriter&) = delete;
     SessionWriter& operator=(const SessionWriter&) = delete;

@@ -7,6 +7,7 @@ run. The game is copied to a temporary folder, as a user's game is outside
 the checkout."""
 
 import argparse
+import hashlib
 import os
 import shutil
 import subprocess
@@ -34,6 +35,11 @@ EXPECTED = {
     "Tested.Tests.WalkerTests.StaticTestsRunToo": ("PASS", None),
     "Tested.Tests.WalkerTests.AReplayedSessionPlaysItsFramesAndInput": ("PASS", None),
     "Tested.Tests.WalkerTests.ADamagedSessionIsRefused": ("PASS", None),
+    "Tested.Tests.WalkerTests.ARightClickIsTheRightButtons": ("PASS", None),
+    "Tested.Tests.WalkerTests.TypedTextArrivesWhole": ("PASS", None),
+    "Tested.Tests.WalkerTests.AGamepadsButtonAndStickReachTheGame": ("PASS", None),
+    "Tested.Tests.WalkerTests.RandomNumbersStartFromTheTestsSeed1": ("PASS", None),
+    "Tested.Tests.WalkerTests.RandomNumbersStartFromTheTestsSeed2": ("PASS", None),
     "Tested.Tests.FailingTests.AssertEqualFails":
         ("FAIL", "Assert.Equal failed; expected 5, actual 4 (tests/FailingTests.cs:13)"),
     "Tested.Tests.FailingTests.AssertTrueFailsWithItsMessage":
@@ -41,7 +47,7 @@ EXPECTED = {
     "Tested.Tests.FailingTests.ThrowsItsOwnException":
         ("FAIL", "System.ArgumentException: no such level (tests/FailingTests.cs:25)"),
     "Tested.Tests.FailingTests.AFrameFails":
-        ("FAIL", "System.InvalidOperationException: the bomb went off (Game.cs:46)"),
+        ("FAIL", "System.InvalidOperationException: the bomb went off (Game.cs:57)"),
     "Tested.Tests.FailingTests.Hangs": ("FAIL", "timed out"),
     "Tested.Tests.FailingTests.HangsWhereItCantBeInterrupted": ("FAIL", "timed out after 1.0 s; pelko was ended"),
     "Tested.Tests.FailingTests.CrashesPelko": ("FAIL", "crashed: pelko ended with signal SIGABRT"),
@@ -82,9 +88,9 @@ class AGameUnderTest(unittest.TestCase):
         cls.outcome = test_game(cls.game, "--junit", cls.junit)
         # Each run empties the results folder: the screenshot is kept aside
         # before the other runs below.
-        cls.shots = [os.path.join(root, name)
-                     for root, _, names in os.walk(os.path.join(PATHS.build_dir, "game-tests"))
-                     for name in names if name == "walker.png" and "tested game" in root]
+        folder_id = hashlib.sha256(os.path.realpath(cls.game).encode()).hexdigest()[:8]
+        results = os.path.join(PATHS.build_dir, "game-tests", f"tested game-{folder_id}", "results")
+        cls.shots = [os.path.join(results, name) for name in os.listdir(results) if name == "walker.png"]
         for index, shot in enumerate(cls.shots):
             kept = os.path.join(cls.parent, f"walker-{index}.png")
             shutil.copy(shot, kept)
@@ -104,12 +110,12 @@ class AGameUnderTest(unittest.TestCase):
                     self.assertEqual(found[name][1][0], report)
 
     def test_the_run_ends_with_its_count_and_fails(self):
-        self.assertEqual(self.outcome.stdout.splitlines()[-1], "10 passed, 8 failed")
+        self.assertEqual(self.outcome.stdout.splitlines()[-1], "15 passed, 8 failed")
         self.assertEqual(self.outcome.returncode, 1)
 
     def test_junit_holds_every_verdict(self):
         suite = ElementTree.parse(self.junit).getroot().find("testsuite")
-        self.assertEqual((suite.get("tests"), suite.get("failures")), ("18", "8"))
+        self.assertEqual((suite.get("tests"), suite.get("failures")), ("23", "8"))
         cases = {case.get("classname") + "." + case.get("name"): case for case in suite.iter("testcase")}
         self.assertEqual(sorted(cases), sorted(EXPECTED))
         for name, (verdict, report) in EXPECTED.items():

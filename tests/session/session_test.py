@@ -66,11 +66,17 @@ class ASession(unittest.TestCase):
         time.sleep(0.3)
         session.key("Left", False)
         session.click(x + 500, y + 100)
-        time.sleep(0.3)
+        session.button(True, 4)
+        session.button(False, 4)
+        session.type_key("k")
+        time.sleep(1.2)
         session.request_close(window)
         self.assertEqual(pelko.wait_for_exit(30), 0, pelko.report())
         played = game_lines(pelko.stdout)
-        self.assertGreaterEqual(len(played), 7, pelko.report())
+        # The walks, jumps, clicks, the wheel, the typed key and the ticks.
+        self.assertGreaterEqual(len(played), 11, pelko.report())
+        for kind in ("walk", "jump", "click", "wheel", "typed k", "tick"):
+            self.assertTrue(any(kind in line for line in played), (kind, played))
         with open(self.session_file) as file:
             recorded_frames = sum(1 for line in file if line.startswith("frame "))
 
@@ -83,30 +89,38 @@ class ASession(unittest.TestCase):
 
     def test_a_replay_of_another_build_warns_and_plays_on(self):
         with open(self.session_file, "w") as file:
-            file.write("pelko session 1\ngame 0000000000000000\nframe 0.5 0 0\nkey down 44 0\nframe 0.5 0 0\n"
+            file.write("pelko session 1\ngame 0000000000000000\nseed 3\nframe 0.5 0 0\nkey down 44 0\nframe 0.5 0 0\n"
                        "key up 44\n")
         _, replay, _ = self.run_game("--replay", self.session_file)
         replay.wait_for_line("stdout", r"replay: played 2 frames of '.*'", 60)
-        self.assertEqual(game_lines(replay.stdout), ["game: frame 1, 0.5 s, at 640: jump 1"])
+        lines = game_lines(replay.stdout)
+        self.assertEqual(len(lines), 2, lines)
+        self.assertRegex(lines[0], r"^game: frame 1, 0\.5 s, at 640: jump 1, luck 0\.\d+$")
+        self.assertRegex(lines[1], r"^game: frame 2, 1 s, at 640: tick 1, luck \d+$")
         self.assertTrue(any("was recorded with another build of the game (0000000000000000" in line
                             for line in replay.stderr), replay.report())
 
     def test_damaged_session_files_and_other_versions_are_refused(self):
-        good = "pelko session 1\ngame 0123456789abcdef\nframe 0.016 0 0\nkey down 44 0\n"
+        good = "pelko session 1\ngame 0123456789abcdef\nseed 5\nframe 0.016 0 0\nkey down 44 0\n"
         cases = [
             ("empty", "", "session file '{f}' is empty"),
             ("not a session", "hello\n", "'{f}' is no pelko session file"),
             ("another version", "pelko session 2\ngame 01\n",
              "session file '{f}' is of version 2; this pelko reads version 1"),
-            ("cut short", good[:-3], "session file '{f}' is damaged at line 4: the last line is cut short"),
-            ("unknown record", good + "jump 3\n", "session file '{f}' is damaged at line 5: unknown record 'jump'"),
+            ("cut short", good[:-3], "session file '{f}' is damaged at line 5: the last line is cut short"),
+            ("unknown record", good + "jump 3\n", "session file '{f}' is damaged at line 6: unknown record 'jump'"),
             ("bad scancode", good + "key down 9999 0\n",
-             "session file '{f}' is damaged at line 5: expected a scancode from 0 to 511"),
+             "session file '{f}' is damaged at line 6: expected a scancode from 0 to 511"),
             ("bad frame time", good + "frame -1 0 0\n",
-             "session file '{f}' is damaged at line 5: expected a frame time in seconds, from 0 to 3600"),
-            ("event before a frame", "pelko session 1\ngame 01\nmouse 1 2\n",
-             "session file '{f}' is damaged at line 3: an event before the first frame"),
-            ("extra field", good + "mouse 1 2 3\n", "session file '{f}' is damaged at line 5: unexpected '3' at the end"),
+             "session file '{f}' is damaged at line 6: expected a frame time in seconds, from 0 to 3600"),
+            ("event before a frame", "pelko session 1\ngame 01\nseed 2\nmouse 1 2\n",
+             "session file '{f}' is damaged at line 4: an event before the first frame"),
+            ("no seed", "pelko session 1\ngame 01\nframe 0.1 0 0\n",
+             "session file '{f}' is damaged at line 3: expected 'seed NUMBER'"),
+            ("bad text", good + "text 6g\n", "session file '{f}' is damaged at line 6: expected typed text as hex digits, no 00"),
+            ("bad wheel", good + "wheel 1 nan\n",
+             "session file '{f}' is damaged at line 6: expected a wheel's amount from -1000000 to 1000000"),
+            ("extra field", good + "mouse 1 2 3\n", "session file '{f}' is damaged at line 6: unexpected '3' at the end"),
         ]
         built = subprocess.run([os.path.join(PATHS.root, "scripts", "build-game"), self.game,
                                 os.path.join(self.parent, "run"), PATHS.build_dir], capture_output=True, text=True)

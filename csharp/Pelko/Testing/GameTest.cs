@@ -23,6 +23,14 @@ namespace Pelko.Testing
         /// <summary>The game time of one stepped frame: 1/60 s.</summary>
         public const double FrameSeconds = 1.0 / 60.0;
 
+        /// <summary>The <see cref="Rng.Seed"/> of every test's scene, set
+        /// before the game's entry is attached: a test sees the same random
+        /// numbers on every run.</summary>
+        public const int RandomSeed = 1;
+
+        /// <summary>The gamepads a test can plug in: 0 to 3.</summary>
+        public const int GamepadCount = 4;
+
         /// <summary>Runs whole frames of the game, one after the other.</summary>
         /// <param name="frames">How many; 0 runs none.</param>
         /// <exception cref="ArgumentOutOfRangeException"><paramref name="frames"/>
@@ -103,6 +111,94 @@ namespace Pelko.Testing
             if (button < 0 || button > 2)
                 throw new ArgumentOutOfRangeException(nameof(button), button, "Mouse buttons are 0 (left), 1 (right) and 2 (middle)");
             TestNative.ClickMouse(button, position.X, position.Y);
+        }
+
+        /// <summary>Clicks a mouse button at a point, as
+        /// <see cref="Click(int, Vector2)"/> does.</summary>
+        /// <param name="button">The button.</param>
+        /// <param name="position">Where, in window pixels.</param>
+        /// <exception cref="ArgumentOutOfRangeException">No such
+        /// button.</exception>
+        /// <exception cref="InvalidOperationException">Not in a game
+        /// test.</exception>
+        public static void Click(MouseButton button, Vector2 position) => Click((int)button, position);
+
+        /// <summary>Types text, which the game reads in
+        /// <see cref="Input.TextTyped"/> in the next frame.</summary>
+        /// <param name="text">The text; any characters but NUL.</param>
+        /// <exception cref="ArgumentNullException"><paramref name="text"/> is
+        /// null.</exception>
+        /// <exception cref="ArgumentException">It holds a NUL.</exception>
+        /// <exception cref="InvalidOperationException">Not in a game
+        /// test.</exception>
+        public static void Type(string text)
+        {
+            RequireTest();
+            if (text == null)
+                throw new ArgumentNullException(nameof(text));
+            if (text.IndexOf('\0') >= 0)
+                throw new ArgumentException("Typed text can't hold a NUL character", nameof(text));
+            TestNative.TypeText(text);
+        }
+
+        /// <summary>Holds a gamepad's button down from the next frame on, until
+        /// <see cref="ReleaseGamepadButton"/>. The pad is plugged in at its
+        /// first use, with those numbered before it, and the game sees it as
+        /// <see cref="Gamepad.Get"/> of that number.</summary>
+        /// <param name="button">The button.</param>
+        /// <param name="pad">The pad, 0 to <see cref="GamepadCount"/> - 1.</param>
+        /// <exception cref="ArgumentOutOfRangeException">No such pad.</exception>
+        /// <exception cref="InvalidOperationException">Not in a game
+        /// test.</exception>
+        public static void HoldGamepadButton(GamepadButton button, int pad = 0) => SetPadButton(pad, button, 1);
+
+        /// <summary>Lets go of a gamepad's button.</summary>
+        /// <param name="button">The button.</param>
+        /// <param name="pad">The pad, 0 to <see cref="GamepadCount"/> - 1.</param>
+        /// <exception cref="ArgumentOutOfRangeException">No such pad.</exception>
+        /// <exception cref="InvalidOperationException">Not in a game
+        /// test.</exception>
+        public static void ReleaseGamepadButton(GamepadButton button, int pad = 0) => SetPadButton(pad, button, 0);
+
+        /// <summary>Presses a gamepad's button for the next frame: down in it,
+        /// released after it.</summary>
+        /// <param name="button">The button.</param>
+        /// <param name="pad">The pad, 0 to <see cref="GamepadCount"/> - 1.</param>
+        /// <exception cref="ArgumentOutOfRangeException">No such pad.</exception>
+        /// <exception cref="InvalidOperationException">Not in a game
+        /// test.</exception>
+        public static void PressGamepadButton(GamepadButton button, int pad = 0) => SetPadButton(pad, button, 2);
+
+        /// <summary>Moves a gamepad's stick or trigger, from the next frame on;
+        /// the game reads it through the pad's dead zone, as a real pad's.</summary>
+        /// <param name="axis">The axis.</param>
+        /// <param name="value">-1 to 1 for a stick (y down, as on screen), 0
+        /// to 1 for a trigger; values beyond are held at the ends.</param>
+        /// <param name="pad">The pad, 0 to <see cref="GamepadCount"/> - 1.</param>
+        /// <exception cref="ArgumentOutOfRangeException">No such pad, or the
+        /// value is NaN.</exception>
+        /// <exception cref="InvalidOperationException">Not in a game
+        /// test.</exception>
+        public static void SetGamepadAxis(GamepadAxis axis, float value, int pad = 0)
+        {
+            RequireTest();
+            RequirePad(pad);
+            if (float.IsNaN(value))
+                throw new ArgumentOutOfRangeException(nameof(value), value, "An axis is set to a number");
+            TestNative.SetPadAxis(pad, (int)axis, value);
+        }
+
+        static void SetPadButton(int pad, GamepadButton button, int state)
+        {
+            RequireTest();
+            RequirePad(pad);
+            TestNative.SetPadButton(pad, (int)button, state);
+        }
+
+        static void RequirePad(int pad)
+        {
+            if (pad < 0 || pad >= GamepadCount)
+                throw new ArgumentOutOfRangeException(nameof(pad), pad, "A test's gamepads are 0 to " + (GamepadCount - 1));
         }
 
         /// <summary>Saves the frame as the game shows it now, as

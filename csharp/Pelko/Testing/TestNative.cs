@@ -31,6 +31,17 @@ namespace Pelko.Testing
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void ClickMouse(int button, float x, float y);
 
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void TypeText(string text);
+
+        // A test pad's button (a GamepadButton's value): 0 up, 1 down, 2
+        // down for the next frame alone.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void SetPadButton(int pad, int button, int state);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void SetPadAxis(int pad, int axis, float value);
+
         // Null, or why the session file couldn't be played.
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern string StartReplay(string file);

@@ -1,7 +1,6 @@
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
-using System.Linq;
 using System.Reflection;
 using System.Text;
 using System.Threading;
@@ -30,7 +29,10 @@ namespace Pelko.Testing
         // first line the failure and its file and line, the stack after it.
         internal static string Run(string name)
         {
-            MethodInfo method = AllTestMethods().FirstOrDefault(m => NameOf(m) == name);
+            MethodInfo method = null;
+            foreach (MethodInfo candidate in AllTestMethods())
+                if (NameOf(candidate) == name)
+                    method = candidate;
             if (method == null)
                 return "no [GameTest] method " + name;
             string misfit = WhyNotATest(method);
@@ -71,17 +73,24 @@ namespace Pelko.Testing
                 }
                 catch (ReflectionTypeLoadException partly)
                 {
-                    types = partly.Types.Where(t => t != null).ToArray();
+                    types = partly.Types;
                 }
                 foreach (Type type in types)
-                    foreach (MethodInfo method in type.GetMethods(AnyMethod))
+                    if (type != null)
+                        foreach (MethodInfo method in type.GetMethods(AnyMethod))
                         if (method.IsDefined(typeof(GameTestAttribute), false))
                             yield return method;
             }
         }
 
-        static bool References(Assembly assembly, Assembly api) =>
-            assembly.GetReferencedAssemblies().Any(name => name.Name == api.GetName().Name);
+        static bool References(Assembly assembly, Assembly api)
+        {
+            string apiName = api.GetName().Name;
+            foreach (AssemblyName name in assembly.GetReferencedAssemblies())
+                if (name.Name == apiName)
+                    return true;
+            return false;
+        }
 
         static string NameOf(MethodInfo method) => method.DeclaringType.FullName.Replace('+', '.') + "." + method.Name;
 
@@ -133,8 +142,9 @@ namespace Pelko.Testing
             if (blank < 0 || blank + 1 >= lines.Length)
                 return report;
             string headline = lines[blank + 1].Trim();
-            foreach (string line in lines.Skip(blank + 2))
+            for (int index = blank + 2; index < lines.Length; index++)
             {
+                string line = lines[index];
                 int at = line.LastIndexOf(" in ", StringComparison.Ordinal);
                 string file = at < 0 ? "" : line.Substring(at + 4).Trim();
                 if (file.Length > 0 && !file.StartsWith("<", StringComparison.Ordinal) &&

@@ -25,17 +25,28 @@ namespace Tested
         public static Walker Instance;
         public int Jumps;
         public Vector2 LastClick;
+        public Vector2 LastRightClick;
+        public string Typed = "";
+        public float FirstRandom;
 
-        public override void OnAttached() { Instance = this; }
+        public override void OnAttached()
+        {
+            Instance = this;
+            FirstRandom = Rng.Value;
+        }
 
         public override void Update(double deltaSeconds)
         {
-            if (Input.IsKeyDown(Key.Right))
-                GameObject.Transform.Position += new Vector2(Speed * (float)deltaSeconds, 0);
-            if (Input.WasKeyPressed(Key.Space))
+            Gamepad pad = Gamepad.Get(0);
+            float across = Input.IsKeyDown(Key.Right) ? 1 : pad.Axis(GamepadAxis.LeftX);
+            GameObject.Transform.Position += new Vector2(Speed * across * (float)deltaSeconds, 0);
+            if (Input.WasKeyPressed(Key.Space) || pad.WasButtonPressed(GamepadButton.A))
                 Jumps++;
             if (Input.WasMouseButtonPressed(0))
                 LastClick = Input.MousePosition;
+            if (Input.WasMouseButtonPressed(MouseButton.Right))
+                LastRightClick = Input.MousePosition;
+            Typed += Input.TextTyped;
         }
     }
 

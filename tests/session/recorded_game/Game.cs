@@ -1,8 +1,10 @@
+using System.Collections;
 using System.Globalization;
 using Pelko;
 
-// A game whose log tells what its input did, frame by frame: a replay of
-// a session must log the same lines as the session played.
+// A game whose log tells what its input did, frame by frame, with random
+// numbers and a coroutine in game time: a replay of a session must log the
+// same lines as the session played.
 namespace Recorded
 {
     [GameEntry]
@@ -11,17 +13,35 @@ namespace Recorded
         Vector2 position = new Vector2(640, 360);
         int jumps;
 
+        public override void Start()
+        {
+            StartCoroutine(Ticks());
+        }
+
+        IEnumerator Ticks()
+        {
+            for (int tick = 1; ; tick++)
+            {
+                yield return new WaitForSeconds(0.5f);
+                Say("tick " + tick + ", luck " + Rng.Range(0, 1000));
+            }
+        }
+
         public override void Update(double deltaSeconds)
         {
             float step = 200 * (float)deltaSeconds;
             if (Input.IsKeyDown(Key.Right)) position.X += step;
             if (Input.IsKeyDown(Key.Left)) position.X -= step;
             if (Input.WasKeyPressed(Key.Space))
-                Say("jump " + ++jumps);
+                Say("jump " + ++jumps + ", luck " + Rng.Value.ToString("R", CultureInfo.InvariantCulture));
             if (Input.WasMouseButtonPressed(0))
                 Say("click at " + Input.MousePosition);
             if (Input.WasKeyPressed(Key.Right) || Input.WasKeyPressed(Key.Left))
                 Say("walk");
+            if (Input.MouseWheel != Vector2.Zero)
+                Say("wheel " + Input.MouseWheel);
+            if (Input.TextTyped.Length > 0)
+                Say("typed " + Input.TextTyped);
         }
 
         void Say(string what)

@@ -80,6 +80,54 @@ namespace Tested.Tests
         }
 
         [GameTest]
+        public void ARightClickIsTheRightButtons()
+        {
+            StartScene();
+            GameTest.Click(MouseButton.Right, new Vector2(40, 50));
+            GameTest.Step();
+            Assert.Equal(new Vector2(40, 50), Walker.Instance.LastRightClick);
+            Assert.Equal(Vector2.Zero, Walker.Instance.LastClick);
+        }
+
+        [GameTest]
+        public void TypedTextArrivesWhole()
+        {
+            StartScene();
+            GameTest.Type("Hällö, wörld! A name longer than one SDL text event holds");
+            GameTest.Step();
+            Assert.Equal("Hällö, wörld! A name longer than one SDL text event holds", Walker.Instance.Typed);
+        }
+
+        [GameTest]
+        public void AGamepadsButtonAndStickReachTheGame()
+        {
+            StartScene();
+            GameTest.PressGamepadButton(GamepadButton.A);
+            GameTest.Step(3);
+            Assert.Equal(1, Walker.Instance.Jumps);
+            GameTest.SetGamepadAxis(GamepadAxis.LeftX, 1);
+            GameTest.Step(60);
+            GameTest.SetGamepadAxis(GamepadAxis.LeftX, 0);
+            GameTest.Step();
+            Assert.Near(Walker.Speed, Walker.Instance.GameObject.Transform.Position.X, 0.5);
+        }
+
+        [GameTest]
+        public void RandomNumbersStartFromTheTestsSeed1()
+        {
+            Assert.Equal(GameTest.RandomSeed, Rng.Seed);
+            StartScene();
+            Rng.Seed = GameTest.RandomSeed;
+            Assert.Equal(Rng.Value, Walker.Instance.FirstRandom, "the walker's first random number");
+        }
+
+        [GameTest]
+        public void RandomNumbersStartFromTheTestsSeed2()
+        {
+            RandomNumbersStartFromTheTestsSeed1();
+        }
+
+        [GameTest]
         public void AReplayedSessionPlaysItsFramesAndInput()
         {
             GameTest.Replay("tests/sessions/two-jumps.session");
@@ -94,7 +142,7 @@ namespace Tested.Tests
         {
             var refused = Assert.Throws<System.IO.InvalidDataException>(
                 () => GameTest.Replay("tests/sessions/damaged.session"));
-            Assert.True(refused.Message.Contains("damaged at line 4: expected 'down' or 'up'"), refused.Message);
+            Assert.True(refused.Message.Contains("damaged at line 5: expected 'down' or 'up'"), refused.Message);
         }
 
         [GameTest]
