@@ -7,10 +7,12 @@
 #include "common/pelko_format.h"
 #include "engine/Engine.h"
 #include "engine/GameProject.h"
+#include "engine/gameIcon.h"
 #include "guard/StopSignals.h"
 #include "resources/assets.h"
 #include "resources/resources.h"
 #include "scene/drawTutel.h"
+#include "storage/GameStorage.h"
 
 int main() {
     // First, before any thread starts.
@@ -23,14 +25,28 @@ int main() {
         // is pelko's own game.
         const std::optional<pelko::GameProject> game = pelko::findGameProject();
         if (game) pelko::resources::useGameAssets(game->assets());
+        // The game's name names its data folder, which is the same for a
+        // game run from its folder and for the same game shipped.
+        pelko::storage::useGameName(game ? game->name : "pelko");
+        const bool shipped = game && game->packaged;
+        // A player can send this file to the game's developer.
+        if (shipped) appendFailuresTo(pelko::storage::dataFolderOf(game->name) / "log.txt");
         pelko::Engine engine;
+        if (shipped && !pelko::debugUiWanted()) {
+            engine.main_window.usePlayerMode();
+        } else if (shipped) {
+            // Nothing is written in a shipped game's folder, which may not be
+            // writable at all.
+            engine.main_window.settings_file = (pelko::storage::gameStorage().folder() / "imgui.ini").string();
+        }
         engine.init();
         std::string component_name;
         if (!engine.game_reload.startGame(game.has_value(), component_name))
             PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, component_name.c_str()));
         logLine("created ExampleObject");
-        // A game project's new builds replace its code while it runs.
-        if (game) engine.game_reload.watchRunDirectory();
+        // A game project's new builds replace its code while it runs; a
+        // shipped game's code stays as it was shipped.
+        if (game && !shipped) engine.game_reload.watchRunDirectory();
         if (game) {
             // A game shows its own scene alone.
             engine.main_window.useGameScreen();
@@ -39,6 +55,7 @@ int main() {
                 std::make_shared<std::function<void(double)>>([&engine](double) { drawTutel(engine); });
         }
         engine.openMainWindow("pelko");
+        if (game) pelko::useGameIcon(engine.main_window);
         engine.startLoop();
         stop_signals.loopEnded();
         logLine("sdl window has been cosed");
