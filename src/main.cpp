@@ -36,8 +36,12 @@ int main() {
             engine.main_window.usePlayerMode();
         } else if (shipped) {
             // Nothing is written in a shipped game's folder, which may not be
-            // writable at all.
-            engine.main_window.settings_file = (pelko::storage::gameStorage().folder() / "imgui.ini").string();
+            // writable at all; without a data folder the layout is not kept.
+            try {
+                engine.main_window.settings_file = (pelko::storage::gameStorage().folder() / "imgui.ini").string();
+            } catch (const UsefulException_&) {
+                engine.main_window.settings_file.clear();
+            }
         }
         engine.init();
         std::string component_name;
