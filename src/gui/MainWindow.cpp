@@ -74,7 +74,8 @@ void MainWindow::pollEvents(bool* running) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
-        game_input.handleEvent(event);
+        if (!game_input_replayed) game_input.handleEvent(event);
+        if (recorded_events != nullptr) recorded_events->push_back(event);
         // A player's keys are the game's alone.
         if (!player_mode) handleDebugKeys(event);
         if (event.type == SDL_QUIT) {

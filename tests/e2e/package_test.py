@@ -42,6 +42,7 @@ CLOSED_LINE = "sdl window has been cosed"
 SYSTEM_LIBRARY_FOLDERS = ("/usr/lib/x86_64-linux-gnu", "/usr/lib", "/usr/local/lib")
 
 GAME = """using System;
+using System.Linq;
 using Pelko;
 
 [GameEntry]
@@ -55,6 +56,7 @@ public class Game : Component
         Storage.WriteText("runs.txt", runs.ToString());
         Log.Info("runs: " + runs);
         Log.Info("storage: " + Storage.Folder);
+        Log.Info("sum: " + new[] { 1, 2, 3 }.Sum());
 
         GameObject square = GameObject.Create();
         square.Transform.Position = new Vector2(250, 360);
@@ -215,10 +217,15 @@ class ShippedGame(unittest.TestCase):
                      "lib/libSDL2_mixer-2.0.so.0", "lib/libmonosgen-2.0.so.1", "lib/libpng16.so.16",
                      "lib/libfreetype.so.6", f"{NAME}.desktop"):
             self.assertTrue(os.path.isfile(os.path.join(self.package, part)), part)
-        # Only what the game references: this one references mscorlib alone.
-        assemblies = [os.path.relpath(path, os.path.join(self.package, "mono-libs"))
-                      for path in glob.glob(os.path.join(self.package, "mono-libs", "**", "*.dll"), recursive=True)]
-        self.assertEqual(assemblies, ["mono/4.5/mscorlib.dll"])
+        # Only what the game references, not the framework: no assembly that
+        # neither the game nor pelko's API reaches.
+        assemblies = {os.path.basename(path)
+                      for path in glob.glob(os.path.join(self.package, "mono-libs", "**", "*.dll"), recursive=True)}
+        self.assertIn("mscorlib.dll", assemblies)
+        self.assertIn("System.Core.dll", assemblies, "the game's LINQ is System.Core's")
+        for unused in ("System.Windows.Forms.dll", "System.Web.dll", "System.Data.dll", "Microsoft.CSharp.dll",
+                       "System.Drawing.dll", "Mono.Posix.dll"):
+            self.assertNotIn(unused, assemblies)
         # The desktop's own libraries stay the desktop's.
         for library in os.listdir(os.path.join(self.package, "lib")):
             for desktop in ("libc.so", "libstdc++", "libgcc_s", "libX11", "libxcb", "libGL", "libEGL",
@@ -237,6 +244,7 @@ class ShippedGame(unittest.TestCase):
     def test_a_player_plays_saves_and_quits(self):
         pelko, window = self.start()
         self.assertIn("runs: 1", pelko.stdout)
+        self.assertIn("sum: 6", pelko.stdout, "an assembly of the framework loads from the package")
         self.assertIn(f"storage: {os.path.join(self.data, NAME)}", pelko.stdout)
         image = self.settled(window)
         self.assertGreater(near(image, SQUARE, 2).sum(), 150 * 150, "the square is drawn whole")
