@@ -177,7 +177,14 @@ class ShippedGame(unittest.TestCase):
         for path in sorted(hidden):
             if os.path.isfile(path):
                 arguments += ["--ro-bind", "/dev/null", path]
-        arguments += ["--tmpfs", os.path.realpath(PATHS.root), "--tmpfs", os.path.dirname(self.game),
+        arguments += ["--tmpfs", os.path.realpath(PATHS.root)]
+        # Under the sanitizers their suppression files, which lie in the
+        # checkout, are all of it that the sandbox sees.
+        for variable in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            for option in os.environ.get(variable, "").split(":"):
+                if option.startswith("suppressions=") and os.path.isfile(option[len("suppressions="):]):
+                    arguments += ["--ro-bind", option[len("suppressions="):], option[len("suppressions="):]]
+        arguments += ["--tmpfs", os.path.dirname(self.game),
                       "--ro-bind", self.unpacked, "/opt",
                       "--bind", self.home, self.home, "--chdir", self.elsewhere, "--"]
         return arguments
