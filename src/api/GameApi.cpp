@@ -19,6 +19,7 @@ void registerFunctions() {
     registerAudioFunctions();
     registerGizmoFunctions();
     registerGamepadFunctions();
+    registerFileFunctions();
 }
 
 }  // namespace

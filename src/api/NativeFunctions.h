@@ -67,5 +67,6 @@ void registerGamepadFunctions();
 void registerScreenFunctions();
 void registerInputFunctions();
 void registerThreadFunctions();
+void registerFileFunctions();
 
 }  // namespace pelko::api

@@ -30,6 +30,10 @@ public:
     // it, and Dear ImGui's keyboard navigation takes keys only while the
     // debug UI is shown and one of its windows was the last thing clicked.
     void useGameScreen();
+    // A player's screen: the debug UI, the inspector, the "test" menu and the
+    // keys F1, F2, F5, F6 and F7 are not there. "ERROR" still shows.
+    // Called before open.
+    void usePlayerMode();
     // The window's title; before open, the title it will open with.
     void setTitle(const std::string& text);
     const std::string& getTitle() const { return title; }
@@ -65,8 +69,14 @@ public:
     // up before the next frame.
     bool reload_requested = false;
     bool game_screen = false;
+    bool player_mode = false;
+    // Where Dear ImGui keeps window placement between runs; empty for
+    // nowhere. Read at open.
+    std::string settings_file = "imgui.ini";
 
 private:
+    // F1, F2, F5, F6, F7: the debug UI's keys, which a player's screen lacks.
+    void handleDebugKeys(const SDL_Event& event);
     // Enables the keyboard navigation for a game's screen, or not.
     void settleKeyboardNavigation();
 
