@@ -1,181 +1,491 @@
 using System;
+using System.Collections;
 using System.Collections.Generic;
 using System.Globalization;
 using System.Reflection;
+using System.Runtime.ExceptionServices;
 using System.Text;
+using System.Threading;
 
 namespace Pelko
 {
-    // What of a game object's state outlives a reload of the game's code:
-    // the public fields of plain types of its components. The engine saves
-    // each game object's fields as text before the old code goes and hands
-    // the texts, in the objects' order of creation, to the new code's game
-    // objects in theirs.
+    // A reload carries the scene over from the old code's domain to the new
+    // code's: every live game object keeps its slot and id, every component
+    // is made again from the new version of its class and put back in its
+    // place, and its instance fields (public and private, not
+    // [NonSerialized]) are restored by name and type. The old code writes
+    // the scene as text (SaveScene), which the engine hands to the new code
+    // (RestoreScene); nothing of the old domain is touched by the new.
     //
-    // Components are matched by full type name and their order among the
-    // object's components of that type; fields by name and full type name.
-    // The plain types are the numbers, bool, string, enums, Vector2 and
-    // Color. A field that is new, of another type, or of any other type keeps
-    // what the new code's constructors and OnAttached gave it.
+    // Carried: numbers, bool, char, string, enums, structs of those (Vector2,
+    // Color, Rect, a game's own), references to game objects, transforms and
+    // components (to the same objects in the new code), and one-dimensional
+    // arrays and List<T> of all of these. A field that still holds what the
+    // old class's constructor gave it takes what the new class's constructor
+    // gives it, so that an edited starting value applies.
     internal static class HotReload
     {
-        const BindingFlags Fields = BindingFlags.Public | BindingFlags.Instance;
+        const string Header = "pelko scene 1";
+        // How a field was saved: at its starting value, with its value, or of
+        // a type a reload doesn't carry.
+        const string AtStart = "s";
+        const string WithValue = "v";
+        const string NotCarried = "u";
 
-        // One line per component ("C", its type and its ordinal among the
-        // components of that type), then one per field ("F", name, type and
-        // value), tab-separated.
-        public static string SaveState(object gameObject)
+        // The components that RestoreScene put back, for FinishReload.
+        static List<Component> carried;
+
+        // The scene as the code running now holds it.
+        internal static string SaveScene()
         {
-            var text = new StringBuilder();
-            var seen = new Dictionary<string, int>();
-            foreach (Component component in ((GameObject)gameObject).Components)
+            var writer = new List<string> { Header };
+            var fresh = new Dictionary<Type, Component>();
+            GameObject[] gameObjects = GameObject.Listed();
+            writer.Add(Number(gameObjects.Length));
+            var value = new List<string>();
+            var start = new List<string>();
+            foreach (GameObject gameObject in gameObjects)
             {
-                Type type = component.GetType();
-                int ordinal = NextOrdinal(seen, type.FullName);
-                text.Append("C\t").Append(Escape(type.FullName)).Append('\t')
-                    .Append(ordinal.ToString(CultureInfo.InvariantCulture)).Append('\n');
-                foreach (FieldInfo field in type.GetFields(Fields))
+                writer.Add(Number(gameObject.Index));
+                writer.Add(Number(gameObject.Id));
+                writer.Add(Number(gameObject.Components.Count));
+                foreach (Component component in gameObject.Components)
                 {
-                    string value;
-                    if (field.IsInitOnly || !TryFormat(field.FieldType, field.GetValue(component), out value))
-                        continue;
-                    text.Append("F\t").Append(Escape(field.Name)).Append('\t')
-                        .Append(Escape(field.FieldType.FullName)).Append('\t').Append(value).Append('\n');
+                    Type type = component.GetType();
+                    Component initial = FreshInstance(type, fresh);
+                    List<SavedFieldInfo> fields = FieldsOf(type);
+                    writer.Add(type.FullName);
+                    writer.Add(component.Started ? "1" : "0");
+                    writer.Add(Number(fields.Count));
+                    foreach (SavedFieldInfo field in fields)
+                    {
+                        writer.Add(field.Key);
+                        writer.Add(field.Descriptor ?? field.Field.FieldType.FullName);
+                        if (field.Descriptor == null)
+                        {
+                            writer.Add(NotCarried);
+                            continue;
+                        }
+                        value.Clear();
+                        Encode(field.Field.FieldType, field.Field.GetValue(component), value);
+                        if (initial != null)
+                        {
+                            start.Clear();
+                            Encode(field.Field.FieldType, field.Field.GetValue(initial), start);
+                            if (SameTokens(value, start))
+                            {
+                                writer.Add(AtStart);
+                                continue;
+                            }
+                        }
+                        writer.Add(WithValue);
+                        writer.Add(Number(value.Count));
+                        writer.AddRange(value);
+                    }
                 }
             }
+            var text = new StringBuilder();
+            foreach (string token in writer)
+                text.Append(Escape(token)).Append('\n');
             return text.ToString();
         }
 
-        // Sets what `state` saved on the fields that still match.
-        public static void RestoreState(object gameObject, string state)
+        // The scene that SaveScene wrote in the old code, built again of this
+        // code's classes. Anything that stops it (a constructor that throws,
+        // a slot that isn't there) comes out of here, and the engine goes back
+        // to the old code, which never saw a thing.
+        internal static void RestoreScene(string scene)
         {
-            var components = new Dictionary<string, List<Component>>();
-            foreach (Component component in ((GameObject)gameObject).Components)
-            {
-                string name = component.GetType().FullName;
-                if (!components.TryGetValue(name, out List<Component> ofType))
-                    components[name] = ofType = new List<Component>();
-                ofType.Add(component);
-            }
+            List<SavedObject> saved = Parse(scene);
+            var notes = new Notes();
 
-            Component target = null;
-            foreach (string line in state.Split('\n'))
+            // Every object first, so that any field can refer to any of them.
+            var objects = new Dictionary<ulong, GameObject>();
+            foreach (SavedObject gameObject in saved)
+                objects[gameObject.Id] = GameObject.CarriedOver(gameObject.Id, gameObject.Slot);
+
+            // Then every component, made from the new class, in its place.
+            var components = new Dictionary<KeyValuePair<ulong, int>, Component>();
+            var dropped = new Dictionary<string, int>();
+            var whyDropped = new Dictionary<string, string>();
+            var restored = new List<KeyValuePair<Component, SavedComponent>>();
+            foreach (SavedObject savedObject in saved)
             {
-                string[] parts = line.Split('\t');
-                if (parts[0] == "C" && parts.Length == 3)
+                GameObject gameObject = objects[savedObject.Id];
+                for (int i = 0; i < savedObject.Components.Count; i++)
                 {
-                    int ordinal = int.Parse(parts[2], CultureInfo.InvariantCulture);
-                    target = components.TryGetValue(Unescape(parts[1]), out List<Component> ofType) &&
-                             ordinal < ofType.Count ? ofType[ordinal] : null;
-                }
-                else if (parts[0] == "F" && parts.Length == 4 && target != null)
-                {
-                    FieldInfo field = target.GetType().GetField(Unescape(parts[1]), Fields);
-                    if (field == null || field.IsInitOnly || field.FieldType.FullName != Unescape(parts[2]))
+                    SavedComponent savedComponent = savedObject.Components[i];
+                    string whyNot;
+                    ConstructorInfo constructor = ComponentClasses.FindConstructor(savedComponent.TypeName, out whyNot);
+                    if (constructor == null)
+                    {
+                        int count;
+                        dropped.TryGetValue(savedComponent.TypeName, out count);
+                        dropped[savedComponent.TypeName] = count + 1;
+                        whyDropped[savedComponent.TypeName] = whyNot;
                         continue;
-                    if (TryParse(field.FieldType, parts[3], out object value))
-                        field.SetValue(target, value);
+                    }
+                    Component component = ComponentClasses.Create(constructor);
+                    gameObject.AttachCarried(component, savedComponent.Started);
+                    components[new KeyValuePair<ulong, int>(savedObject.Id, i)] = component;
+                    restored.Add(new KeyValuePair<Component, SavedComponent>(component, savedComponent));
                 }
             }
+            foreach (KeyValuePair<string, int> kind in dropped)
+                notes.Add("reload: dropped " + Count(kind.Value, "component") + " of '" + kind.Key + "': " +
+                          whyDropped[kind.Key]);
+
+            // Then the fields, now that every reference has its target.
+            var references = new References(objects, components);
+            foreach (KeyValuePair<Component, SavedComponent> pair in restored)
+                RestoreFields(pair.Key, pair.Value, references, notes);
+
+            carried = new List<Component>();
+            foreach (KeyValuePair<Component, SavedComponent> pair in restored)
+                carried.Add(pair.Key);
         }
 
-        static int NextOrdinal(Dictionary<string, int> seen, string name)
+        // Once the engine has let the old code go: OnReload of every
+        // carried-over component, in update order. Each gets its call even
+        // when an earlier one throws; the first exception comes out after.
+        internal static void FinishReload()
         {
-            seen.TryGetValue(name, out int ordinal);
-            seen[name] = ordinal + 1;
-            return ordinal;
-        }
-
-        // Value types whose state is their public number fields.
-        static bool IsNumberStruct(Type type) => type.FullName == "Pelko.Vector2" || type.FullName == "Pelko.Color";
-
-        static bool TryFormat(Type type, object value, out string text)
-        {
-            text = null;
-            if (type == typeof(string))
+            List<Component> components = carried;
+            carried = null;
+            if (components == null)
+                return;
+            Exception first = null;
+            foreach (Component component in components)
             {
-                // "~" alone is null; any text begins with "=".
-                text = value == null ? "~" : "=" + Escape((string)value);
-                return true;
-            }
-            if (type.IsEnum)
-            {
-                text = Convert.ToString(Convert.ChangeType(value, Enum.GetUnderlyingType(type)),
-                                        CultureInfo.InvariantCulture);
-                return true;
-            }
-            if (IsNumber(type))
-            {
-                text = FormatNumber(value);
-                return true;
-            }
-            if (IsNumberStruct(type))
-            {
-                var parts = new List<string>();
-                foreach (FieldInfo field in type.GetFields(Fields))
+                if (component.GameObject == null || component.GameObject.IsDestroyed)
+                    continue;
+                try
                 {
-                    if (!IsNumber(field.FieldType))
-                        return false;
-                    parts.Add(FormatNumber(field.GetValue(value)));
+                    component.OnReload();
                 }
-                text = string.Join(" ", parts);
-                return true;
+                catch (Exception exception) when (!(exception is ThreadAbortException))
+                {
+                    if (first == null)
+                        first = exception;
+                }
             }
-            return false;
+            if (first != null)
+                ExceptionDispatchInfo.Capture(first).Throw();
         }
 
-        static bool TryParse(Type type, string text, out object value)
+        static void RestoreFields(Component component, SavedComponent saved, References references, Notes notes)
         {
-            value = null;
+            Type type = component.GetType();
+            var byKey = new Dictionary<string, SavedFieldInfo>();
+            foreach (SavedFieldInfo field in FieldsOf(type))
+                byKey[field.Key] = field;
+            foreach (SavedField savedField in saved.Fields)
+            {
+                SavedFieldInfo field;
+                string name = "'" + type.FullName + "." + savedField.Key + "'";
+                if (!byKey.TryGetValue(savedField.Key, out field))
+                {
+                    notes.Add("reload: " + name + " is not in the new code; its value is dropped");
+                    continue;
+                }
+                if (savedField.Mode == NotCarried)
+                {
+                    notes.Add("reload: " + name + " is a " + savedField.Descriptor +
+                              ", which a reload doesn't carry over; it takes its starting value");
+                    continue;
+                }
+                if (field.Descriptor != savedField.Descriptor)
+                {
+                    notes.Add("reload: " + name + " changed its type from " + Shown(savedField.Descriptor) + " to " +
+                              Shown(field.Descriptor ?? field.Field.FieldType.FullName) +
+                              "; it takes its starting value");
+                    continue;
+                }
+                if (savedField.Mode == AtStart)
+                    continue;
+                var reader = new Reader(savedField.Value);
+                field.Field.SetValue(component, Decode(field.Field.FieldType, reader, references));
+            }
+        }
+
+        // The type as a game programmer reads it in a note: without a
+        // struct's fields.
+        static string Shown(string descriptor)
+        {
+            int fields = descriptor.IndexOf('{');
+            return fields < 0 ? descriptor : descriptor.Substring(0, fields);
+        }
+
+        // ----- The fields of a component class -----
+
+        sealed class SavedFieldInfo
+        {
+            internal FieldInfo Field;
+            // The field's name, or, for one that a derived class hides with a
+            // field of its own name, its declaring class's full name, "::" and
+            // its name.
+            internal string Key;
+            // Null for a type that a reload doesn't carry.
+            internal string Descriptor;
+        }
+
+        static readonly Dictionary<Type, List<SavedFieldInfo>> fieldsByType = new Dictionary<Type, List<SavedFieldInfo>>();
+
+        // The instance fields that a reload carries of a component class,
+        // its own and those of its base classes below Component, without
+        // [NonSerialized] ones.
+        static List<SavedFieldInfo> FieldsOf(Type type)
+        {
+            List<SavedFieldInfo> fields;
+            if (fieldsByType.TryGetValue(type, out fields))
+                return fields;
+            fields = new List<SavedFieldInfo>();
+            var keys = new HashSet<string>();
+            const BindingFlags declared = BindingFlags.Instance | BindingFlags.Public | BindingFlags.NonPublic |
+                                          BindingFlags.DeclaredOnly;
+            for (Type level = type; level != null && level != typeof(Component); level = level.BaseType)
+            {
+                foreach (FieldInfo field in level.GetFields(declared))
+                {
+                    if (field.IsNotSerialized)
+                        continue;
+                    string key = keys.Contains(field.Name) ? level.FullName + "::" + field.Name : field.Name;
+                    keys.Add(key);
+                    fields.Add(new SavedFieldInfo { Field = field, Key = key, Descriptor = Describe(field.FieldType, 0) });
+                }
+            }
+            fieldsByType[type] = fields;
+            return fields;
+        }
+
+        // A fresh instance of the class, whose fields hold what its
+        // constructor gives them; null when it can't be made.
+        static Component FreshInstance(Type type, Dictionary<Type, Component> fresh)
+        {
+            Component instance;
+            if (fresh.TryGetValue(type, out instance))
+                return instance;
             try
             {
-                if (type == typeof(string))
-                {
-                    value = text == "~" ? null : Unescape(text.Substring(1));
-                    return true;
-                }
-                if (type.IsEnum)
-                {
-                    value = Enum.ToObject(type, Convert.ChangeType(text, Enum.GetUnderlyingType(type),
-                                                                   CultureInfo.InvariantCulture));
-                    return true;
-                }
-                if (IsNumber(type))
-                {
-                    value = ParseNumber(type, text);
-                    return true;
-                }
-                if (IsNumberStruct(type))
-                {
-                    object boxed = Activator.CreateInstance(type);
-                    FieldInfo[] fields = type.GetFields(Fields);
-                    string[] parts = text.Split(' ');
-                    if (parts.Length != fields.Length)
-                        return false;
-                    for (int i = 0; i < fields.Length; i++)
-                    {
-                        if (!IsNumber(fields[i].FieldType))
-                            return false;
-                        fields[i].SetValue(boxed, ParseNumber(fields[i].FieldType, parts[i]));
-                    }
-                    value = boxed;
-                    return true;
-                }
+                instance = (Component)Activator.CreateInstance(type);
             }
-            catch (FormatException)
+            catch (Exception exception) when (!(exception is ThreadAbortException))
             {
+                // Then no field counts as untouched, and each keeps its value.
+                instance = null;
             }
-            catch (OverflowException)
-            {
-            }
-            return false;
+            fresh[type] = instance;
+            return instance;
         }
+
+        // ----- Types and values -----
+
+        static readonly Dictionary<Type, string> descriptors = new Dictionary<Type, string>();
+
+        // What a field's type is, as both versions of the code can compare
+        // it: the full name, with a struct's fields, an array's or list's
+        // element; null for a type that a reload doesn't carry.
+        static string Describe(Type type, int depth)
+        {
+            string descriptor;
+            if (descriptors.TryGetValue(type, out descriptor))
+                return descriptor;
+            descriptor = DescribeNew(type, depth);
+            if (depth == 0)
+                descriptors[type] = descriptor;
+            return descriptor;
+        }
+
+        static string DescribeNew(Type type, int depth)
+        {
+            // Deeper than any plain data goes: a struct of structs of ... .
+            if (depth > 8)
+                return null;
+            if (type == typeof(string) || IsNumber(type) || type == typeof(GameObject) || type == typeof(Transform))
+                return type.FullName;
+            if (type.IsEnum)
+                return "enum " + type.FullName + " " + Enum.GetUnderlyingType(type).FullName;
+            if (typeof(Component).IsAssignableFrom(type))
+                return "component " + type.FullName;
+            if (type.IsArray)
+            {
+                string element = type.GetArrayRank() == 1 && !type.GetElementType().IsPointer
+                    ? Describe(type.GetElementType(), depth + 1)
+                    : null;
+                return element == null ? null : element + "[]";
+            }
+            if (type.IsGenericType && type.GetGenericTypeDefinition() == typeof(List<>))
+            {
+                string element = Describe(type.GetGenericArguments()[0], depth + 1);
+                return element == null ? null : "List<" + element + ">";
+            }
+            Type inner = Nullable.GetUnderlyingType(type);
+            if (inner != null)
+            {
+                string value = Describe(inner, depth + 1);
+                return value == null ? null : "Nullable<" + value + ">";
+            }
+            if (IsStruct(type))
+            {
+                var text = new StringBuilder(type.FullName).Append('{');
+                bool first = true;
+                foreach (FieldInfo field in StructFields(type))
+                {
+                    string described = Describe(field.FieldType, depth + 1);
+                    if (described == null)
+                        return null;
+                    text.Append(first ? "" : ",").Append(field.Name).Append(':').Append(described);
+                    first = false;
+                }
+                return text.Append('}').ToString();
+            }
+            return null;
+        }
+
+        static readonly Dictionary<Type, FieldInfo[]> structFields = new Dictionary<Type, FieldInfo[]>();
+
+        static FieldInfo[] StructFields(Type type)
+        {
+            FieldInfo[] fields;
+            if (!structFields.TryGetValue(type, out fields))
+            {
+                fields = type.GetFields(BindingFlags.Instance | BindingFlags.Public | BindingFlags.NonPublic);
+                structFields[type] = fields;
+            }
+            return fields;
+        }
+
+        static bool IsStruct(Type type) => type.IsValueType && !type.IsPrimitive && !type.IsEnum && !type.IsPointer &&
+                                           Nullable.GetUnderlyingType(type) == null;
 
         static bool IsNumber(Type type) => type.IsPrimitive && type != typeof(IntPtr) && type != typeof(UIntPtr);
 
+        // Null is "~", text begins with "=", a nullable with a value is "+"
+        // and the value, a live game object (or its
+        // transform) is "#id:slot", a destroyed one "!id:slot", a component
+        // "#id:index" (its place among its object's components); an array or
+        // a list is its length and then its elements.
+        static void Encode(Type type, object value, List<string> tokens)
+        {
+            if (type == typeof(string))
+            {
+                tokens.Add(value == null ? "~" : "=" + (string)value);
+                return;
+            }
+            if (IsNumber(type))
+            {
+                tokens.Add(FormatNumber(value));
+                return;
+            }
+            if (type.IsEnum)
+            {
+                tokens.Add(FormatNumber(Convert.ChangeType(value, Enum.GetUnderlyingType(type))));
+                return;
+            }
+            Type inner = Nullable.GetUnderlyingType(type);
+            if (inner != null)
+            {
+                // Boxed, a nullable is null or its value.
+                tokens.Add(value == null ? "~" : "+");
+                if (value != null)
+                    Encode(inner, value, tokens);
+                return;
+            }
+            if (IsStruct(type))
+            {
+                foreach (FieldInfo field in StructFields(type))
+                    Encode(field.FieldType, field.GetValue(value), tokens);
+                return;
+            }
+            if (value == null)
+            {
+                tokens.Add("~");
+                return;
+            }
+            if (type == typeof(GameObject) || type == typeof(Transform))
+            {
+                GameObject gameObject = value as GameObject ?? ((Transform)value).GameObject;
+                tokens.Add((gameObject.IsDestroyed ? "!" : "#") + Number(gameObject.Id) + ":" + Number(gameObject.Index));
+                return;
+            }
+            if (typeof(Component).IsAssignableFrom(type))
+            {
+                var component = (Component)value;
+                GameObject owner = component.GameObject;
+                int index = owner == null || owner.IsDestroyed ? -1 : IndexOf(owner.Components, component);
+                tokens.Add(index < 0 ? "~" : "#" + Number(owner.Id) + ":" + Number(index));
+                return;
+            }
+            var items = (IList)value;
+            Type element = type.IsArray ? type.GetElementType() : type.GetGenericArguments()[0];
+            tokens.Add(Number(items.Count));
+            foreach (object item in items)
+                Encode(element, item, tokens);
+        }
+
+        static object Decode(Type type, Reader reader, References references)
+        {
+            if (IsStruct(type))
+            {
+                object boxed = Activator.CreateInstance(type);
+                foreach (FieldInfo field in StructFields(type))
+                    field.SetValue(boxed, Decode(field.FieldType, reader, references));
+                return boxed;
+            }
+            string token = reader.Next();
+            Type inner = Nullable.GetUnderlyingType(type);
+            if (inner != null)
+                return token == "~" ? null : Decode(inner, reader, references);
+            if (type == typeof(string))
+                return token == "~" ? null : token.Substring(1);
+            if (type == typeof(char))
+                return (char)int.Parse(token, CultureInfo.InvariantCulture);
+            if (type == typeof(bool))
+                return token == "True";
+            if (IsNumber(type))
+                return Convert.ChangeType(token, type, CultureInfo.InvariantCulture);
+            if (type.IsEnum)
+                return Enum.ToObject(type, Convert.ChangeType(token, Enum.GetUnderlyingType(type),
+                                                              CultureInfo.InvariantCulture));
+            if (token == "~")
+                return null;
+            if (type == typeof(GameObject))
+                return references.GameObjectOf(token);
+            if (type == typeof(Transform))
+                return references.GameObjectOf(token).TransformEvenDestroyed;
+            if (typeof(Component).IsAssignableFrom(type))
+            {
+                Component component = references.ComponentOf(token);
+                return component != null && type.IsInstanceOfType(component) ? component : null;
+            }
+            int count = int.Parse(token, CultureInfo.InvariantCulture);
+            if (type.IsArray)
+            {
+                Array array = Array.CreateInstance(type.GetElementType(), count);
+                for (int i = 0; i < count; i++)
+                    array.SetValue(Decode(type.GetElementType(), reader, references), i);
+                return array;
+            }
+            var list = (IList)Activator.CreateInstance(type);
+            Type element = type.GetGenericArguments()[0];
+            for (int i = 0; i < count; i++)
+                list.Add(Decode(element, reader, references));
+            return list;
+        }
+
+        static int IndexOf(IReadOnlyList<Component> components, Component component)
+        {
+            for (int i = 0; i < components.Count; i++)
+            {
+                if (ReferenceEquals(components[i], component))
+                    return i;
+            }
+            return -1;
+        }
+
+        // Round-trip forms: a carried float is the same float.
         static string FormatNumber(object value)
         {
-            // Round-trip forms: a reloaded float is the same float.
             if (value is float single)
                 return single.ToString("R", CultureInfo.InvariantCulture);
             if (value is double number)
@@ -185,15 +495,160 @@ namespace Pelko
             return Convert.ToString(value, CultureInfo.InvariantCulture);
         }
 
-        static object ParseNumber(Type type, string text)
+        static string Number(long value) => value.ToString(CultureInfo.InvariantCulture);
+        static string Number(ulong value) => value.ToString(CultureInfo.InvariantCulture);
+
+        static string Count(int count, string what) => count == 1 ? "1 " + what : Number(count) + " " + what + "s";
+
+        static bool SameTokens(List<string> a, List<string> b)
         {
-            if (type == typeof(char))
-                return (char)int.Parse(text, CultureInfo.InvariantCulture);
-            return Convert.ChangeType(text, type, CultureInfo.InvariantCulture);
+            if (a.Count != b.Count)
+                return false;
+            for (int i = 0; i < a.Count; i++)
+            {
+                if (a[i] != b[i])
+                    return false;
+            }
+            return true;
         }
 
-        static string Escape(string text) =>
-            text.Replace("\\", "\\\\").Replace("\t", "\\t").Replace("\n", "\\n").Replace("\r", "\\r");
+        // ----- The saved scene -----
+
+        sealed class SavedObject
+        {
+            internal uint Slot;
+            internal ulong Id;
+            internal readonly List<SavedComponent> Components = new List<SavedComponent>();
+        }
+
+        sealed class SavedComponent
+        {
+            internal string TypeName;
+            internal bool Started;
+            internal readonly List<SavedField> Fields = new List<SavedField>();
+        }
+
+        sealed class SavedField
+        {
+            internal string Key;
+            internal string Descriptor;
+            internal string Mode;
+            internal string[] Value;
+        }
+
+        static List<SavedObject> Parse(string scene)
+        {
+            string[] lines = scene.Split('\n');
+            var tokens = new string[lines.Length];
+            for (int i = 0; i < lines.Length; i++)
+                tokens[i] = Unescape(lines[i]);
+            var reader = new Reader(tokens);
+            if (reader.Next() != Header)
+                throw new FormatException("The saved scene is not one this code reads.");
+            var objects = new List<SavedObject>();
+            int objectCount = reader.NextInt();
+            for (int o = 0; o < objectCount; o++)
+            {
+                var gameObject = new SavedObject
+                {
+                    Slot = uint.Parse(reader.Next(), CultureInfo.InvariantCulture),
+                    Id = ulong.Parse(reader.Next(), CultureInfo.InvariantCulture)
+                };
+                int componentCount = reader.NextInt();
+                for (int c = 0; c < componentCount; c++)
+                {
+                    var component = new SavedComponent { TypeName = reader.Next(), Started = reader.Next() == "1" };
+                    int fieldCount = reader.NextInt();
+                    for (int f = 0; f < fieldCount; f++)
+                    {
+                        var field = new SavedField { Key = reader.Next(), Descriptor = reader.Next(), Mode = reader.Next() };
+                        if (field.Mode == WithValue)
+                        {
+                            field.Value = new string[reader.NextInt()];
+                            for (int v = 0; v < field.Value.Length; v++)
+                                field.Value[v] = reader.Next();
+                        }
+                        component.Fields.Add(field);
+                    }
+                    gameObject.Components.Add(component);
+                }
+                objects.Add(gameObject);
+            }
+            return objects;
+        }
+
+        sealed class Reader
+        {
+            readonly string[] tokens;
+            int at;
+
+            internal Reader(string[] tokens) { this.tokens = tokens; }
+
+            internal string Next()
+            {
+                if (at >= tokens.Length)
+                    throw new FormatException("The saved scene ends early.");
+                return tokens[at++];
+            }
+
+            internal int NextInt() => int.Parse(Next(), CultureInfo.InvariantCulture);
+        }
+
+        // The new code's objects and components that saved references name.
+        sealed class References
+        {
+            readonly Dictionary<ulong, GameObject> objects;
+            readonly Dictionary<KeyValuePair<ulong, int>, Component> components;
+            readonly Dictionary<ulong, GameObject> standIns = new Dictionary<ulong, GameObject>();
+
+            internal References(Dictionary<ulong, GameObject> objects,
+                                Dictionary<KeyValuePair<ulong, int>, Component> components)
+            {
+                this.objects = objects;
+                this.components = components;
+            }
+
+            // "#id:slot" or "!id:slot": the object carried over, or one stand-in
+            // per destroyed object, which answers as a destroyed object does.
+            internal GameObject GameObjectOf(string token)
+            {
+                int colon = token.IndexOf(':');
+                ulong id = ulong.Parse(token.Substring(1, colon - 1), CultureInfo.InvariantCulture);
+                uint slot = uint.Parse(token.Substring(colon + 1), CultureInfo.InvariantCulture);
+                GameObject gameObject;
+                if (token[0] == '#' && objects.TryGetValue(id, out gameObject))
+                    return gameObject;
+                if (!standIns.TryGetValue(id, out gameObject))
+                    standIns[id] = gameObject = GameObject.DestroyedStandIn(id, slot);
+                return gameObject;
+            }
+
+            // "#id:index": null when its class was dropped.
+            internal Component ComponentOf(string token)
+            {
+                int colon = token.IndexOf(':');
+                ulong id = ulong.Parse(token.Substring(1, colon - 1), CultureInfo.InvariantCulture);
+                int index = int.Parse(token.Substring(colon + 1), CultureInfo.InvariantCulture);
+                Component component;
+                components.TryGetValue(new KeyValuePair<ulong, int>(id, index), out component);
+                return component;
+            }
+        }
+
+        // One log line for each thing a reload couldn't carry, however many
+        // objects it concerns.
+        sealed class Notes
+        {
+            readonly HashSet<string> written = new HashSet<string>();
+
+            internal void Add(string note)
+            {
+                if (written.Add(note))
+                    Log.Info(note);
+            }
+        }
+
+        static string Escape(string text) => text.Replace("\\", "\\\\").Replace("\n", "\\n");
 
         static string Unescape(string text)
         {
@@ -209,7 +664,7 @@ namespace Pelko
                     continue;
                 }
                 char next = text[++i];
-                result.Append(next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next);
+                result.Append(next == 'n' ? '\n' : next);
             }
             return result.ToString();
         }
