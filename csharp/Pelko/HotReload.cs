@@ -92,9 +92,24 @@ namespace Pelko
 
         // The scene that SaveScene wrote in the old code, built again of this
         // code's classes. Anything that stops it (a constructor that throws,
-        // a slot that isn't there) comes out of here, and the engine goes back
-        // to the old code, which never saw a thing.
-        internal static void RestoreScene(string scene)
+        // a slot that isn't there) is returned, with the stack it had where it
+        // was caught, and the engine goes back to the old code, which never
+        // saw a thing; null when the scene came over.
+        internal static object RestoreScene(string scene)
+        {
+            try
+            {
+                Restore(scene);
+                return null;
+            }
+            catch (Exception failure) when (!(failure is ThreadAbortException))
+            {
+                carried = null;
+                return failure;
+            }
+        }
+
+        static void Restore(string scene)
         {
             List<SavedObject> saved = Parse(scene);
             var notes = new Notes();

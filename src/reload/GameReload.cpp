@@ -142,7 +142,10 @@ bool GameReload::carrySceneOver() {
     game.setAsideGameCode();
     try {
         game.loadGameCode();
-        const auto restore_scene = hotReloadMethod<void(MonoString*)>(game.apiAssembly(), "RestoreScene");
+        MonoClass* hot_reload = mono_class_from_name(game.apiAssembly()->image, "Pelko", "HotReload");
+        Mono::CatchingMethod<MonoString*> restore_scene;
+        if (hot_reload != nullptr && mono_class_get_method_from_name(hot_reload, "RestoreScene", 1) != nullptr)
+            restore_scene = {hot_reload, "RestoreScene"};
         if (!restore_scene.isBound())
             PELKO_THROW(UsefulException_, "the new code has no 'Pelko.HotReload.RestoreScene' to take the scene over");
         restore_scene(nullptr, mono_string_new_utf16(game.gameDomain(),
