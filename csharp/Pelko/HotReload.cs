@@ -60,7 +60,7 @@ namespace Pelko
                     foreach (SavedFieldInfo field in fields)
                     {
                         writer.Add(field.Key);
-                        writer.Add(field.Descriptor ?? field.Field.FieldType.FullName);
+                        writer.Add(field.Descriptor ?? Readable(field.Field.FieldType));
                         if (field.Descriptor == null)
                         {
                             writer.Add(NotCarried);
@@ -221,6 +221,23 @@ namespace Pelko
                 var reader = new Reader(savedField.Value);
                 field.Field.SetValue(component, Decode(field.Field.FieldType, reader, references));
             }
+        }
+
+        // A type as C# writes it, for a note: "List<System.String>" rather
+        // than the runtime's name with its assemblies.
+        static string Readable(Type type)
+        {
+            if (type.IsArray)
+                return Readable(type.GetElementType()) + "[]";
+            if (!type.IsGenericType)
+                return type.FullName ?? type.Name;
+            string name = type.GetGenericTypeDefinition().FullName ?? type.Name;
+            int tick = name.IndexOf('`');
+            var text = new StringBuilder(tick < 0 ? name : name.Substring(0, tick)).Append('<');
+            Type[] arguments = type.GetGenericArguments();
+            for (int i = 0; i < arguments.Length; i++)
+                text.Append(i == 0 ? "" : ", ").Append(Readable(arguments[i]));
+            return text.Append('>').ToString();
         }
 
         // The type as a game programmer reads it in a note: without a
@@ -553,11 +570,19 @@ namespace Pelko
 
         static List<SavedObject> Parse(string scene)
         {
-            string[] lines = scene.Split('\n');
-            var tokens = new string[lines.Length];
-            for (int i = 0; i < lines.Length; i++)
-                tokens[i] = Unescape(lines[i]);
-            var reader = new Reader(tokens);
+            // One token a line. Not String.Split: that takes the runtime's
+            // shared array pool into the new domain, whose weak handle the
+            // runtime never lets go when the domain is unloaded.
+            var tokens = new List<string>();
+            for (int start = 0; start < scene.Length;)
+            {
+                int end = scene.IndexOf('\n', start);
+                if (end < 0)
+                    end = scene.Length;
+                tokens.Add(Unescape(scene.Substring(start, end - start)));
+                start = end + 1;
+            }
+            var reader = new Reader(tokens.ToArray());
             if (reader.Next() != Header)
                 throw new FormatException("The saved scene is not one this code reads.");
             var objects = new List<SavedObject>();

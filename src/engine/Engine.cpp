@@ -96,6 +96,10 @@ void Engine::tryDrawFrame(double delta_seconds) {
             main_window.reload_requested = false;
             game_reload.requestReload();
         }
+        if (main_window.restart_requested) {
+            main_window.restart_requested = false;
+            game_reload.requestRestart();
+        }
         if (game_reload.reloadIfAsked()) {
             draw_error_window = false;
             frozen_sprites_failed = false;

@@ -83,7 +83,7 @@ void MainWindow::pollEvents(bool* running) {
             event.key.repeat == 0)
             show_debug_ui = !show_debug_ui;
         if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F5 && event.key.repeat == 0)
-            reload_requested = true;
+            ((event.key.keysym.mod & KMOD_SHIFT) != 0 ? restart_requested : reload_requested) = true;
         if (event.type == SDL_QUIT) {
             *running = false;
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&

@@ -91,6 +91,12 @@ bool GameReload::reloadIfAsked() {
             resources::forEachChangedGameAsset([this](const std::string& name) { game.forgetAsset(name); });
         }
     }
+    if (restart_requested) {
+        restart_requested = false;
+        reload_requested = false;
+        restart();
+        return true;
+    }
     if (!reload_requested) return false;
     reload_requested = false;
     return reload();
@@ -121,6 +127,13 @@ bool GameReload::reload() {
     last_reload_ns = getMonotonicTimeNsec() - start;
     logLine(_pelko_format("reloaded game in %lld ms", 1, static_cast<long long>(last_reload_ns / 1'000'000)));
     return true;
+}
+
+void GameReload::restart() {
+    const int64_t start = getMonotonicTimeNsec();
+    restartGame();
+    const int64_t took_ns = getMonotonicTimeNsec() - start;
+    logLine(_pelko_format("restarted game in %lld ms", 1, static_cast<long long>(took_ns / 1'000'000)));
 }
 
 bool GameReload::carrySceneOver() {

@@ -55,6 +55,11 @@ public:
     // stays stopped until a reload succeeds.
     bool reload();
     void requestReload() { reload_requested = true; }
+    // Ends the game and starts the working directory's code afresh from its
+    // entry, as at start-up, in the same window. Throws when the new code
+    // can't start, and the game stays stopped until a reload succeeds.
+    void restart();
+    void requestRestart() { restart_requested = true; }
 
     // No update pass runs: the last reload failed.
     bool stopped() const { return game_stopped; }
@@ -89,6 +94,7 @@ private:
     bool game_project = false;
     bool watching = false;
     bool reload_requested = false;
+    bool restart_requested = false;
     bool game_stopped = false;
     int64_t next_check_ns = 0;
     // Of each of game::game_assembly_files.

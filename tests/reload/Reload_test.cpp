@@ -172,7 +172,7 @@ protected:
 
 // The entry's object, and the object with the followers, the sprite and
 // every kind of field: the first and the last object the first version made.
-MonoObject* entryComponent() { return componentAt(objectWithId(0), 0); }
+MonoObject* entryComponent(uint64_t entry_id = 0) { return componentAt(objectWithId(entry_id), 0); }
 MonoObject* componentNamed(MonoObject* game_object, const char* name) {
     for (int i = 0;; ++i) {
         MonoObject* found = componentAt(game_object, i);
@@ -240,7 +240,10 @@ TEST_F(Reload, EveryObjectKeepsItsSlotIdComponentsAndFields) {
                                "'ReloadGame.OnlyInFirst' in the loaded assemblies.\n"),
               1u)
         << out;
-    EXPECT_EQ(occurrences(out, "reload: 'ReloadGame.Kinds.Table' is a System.Collections.Generic.Dictionary"), 1u)
+    EXPECT_EQ(occurrences(out, "reload: 'ReloadGame.Kinds.Table' is a System.Collections.Generic.Dictionary<"
+                               "System.String, System.Int32>, which a reload doesn't carry over; it takes its "
+                               "starting value\n"),
+              1u)
         << out;
     EXPECT_EQ(occurrences(out, "reload: "), 4u) << out;
 
@@ -360,6 +363,42 @@ TEST_F(Reload, AReloadThatCantCarryTheSceneOverLeavesTheOldCodeRunningUntouched)
     EXPECT_FALSE(pelko::test::windowShown("Build failed"));
     // Both frames ran the new code, whose statics started afresh.
     EXPECT_EQ(field<int>(entryComponent(), "SeenStatics"), 2);
+}
+
+TEST_F(Reload, ShiftF5StartsTheGameAfreshFromItsEntryWhereF5KeepsTheScene) {
+    installGame("reload/v1");
+    engine().main_window.reload_requested = true;
+    ::testing::internal::CaptureStdout();
+    frames(1);
+    ::testing::internal::GetCapturedStdout();
+    const uint64_t next_id = engine().next_object_id;
+    const size_t objects = scene().size();
+
+    SDL_Window* const window = engine().main_window.sdl_window;
+    ::testing::internal::CaptureStdout();
+    pelko::test::key(window, SDLK_F5, SDL_SCANCODE_F5, true, KMOD_LSHIFT);
+    pelko::test::key(window, SDLK_F5, SDL_SCANCODE_F5, false, KMOD_LSHIFT);
+    frames(1);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("version 1 attached\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("restarted game in "), std::string::npos) << out;
+    EXPECT_EQ(out.find("reloaded game in "), std::string::npos) << out;
+    // The old objects went; the entry made the scene again, of new objects.
+    EXPECT_EQ(scene().size(), objects);
+    ASSERT_NE(engine().game_object_pool.begin(), engine().game_object_pool.end());
+    EXPECT_EQ(engine().game_object_pool.begin()->id, next_id);
+    EXPECT_EQ(field<int>(entryComponent(next_id), "Frames"), 1);
+
+    // F5 alone keeps the scene.
+    ::testing::internal::CaptureStdout();
+    pelko::test::key(window, SDLK_F5, SDL_SCANCODE_F5, true);
+    pelko::test::key(window, SDLK_F5, SDL_SCANCODE_F5, false);
+    frames(1);
+    const std::string kept = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(kept.find("reloaded game in "), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("attached"), std::string::npos) << kept;
+    EXPECT_EQ(engine().game_object_pool.begin()->id, next_id);
+    EXPECT_EQ(field<int>(entryComponent(next_id), "Frames"), 2);
 }
 
 // Before the run directory is watched: these reloads are the test's own.
