@@ -43,14 +43,20 @@ namespace Pelko
         // The game objects the engine updates, in slot order.
         internal static GameObject[] Listed()
         {
-            var listed = new System.Collections.Generic.List<GameObject>();
+            int count = 0;
             for (int slot = 0; slot < listedEnd; slot++)
             {
-                GameObject gameObject = bySlot[slot];
-                if (gameObject != null && !gameObject.IsDestroyed)
-                    listed.Add(gameObject);
+                if (bySlot[slot] != null && !bySlot[slot].IsDestroyed)
+                    count++;
             }
-            return listed.ToArray();
+            var listed = new GameObject[count];
+            count = 0;
+            for (int slot = 0; slot < listedEnd; slot++)
+            {
+                if (bySlot[slot] != null && !bySlot[slot].IsDestroyed)
+                    listed[count++] = bySlot[slot];
+            }
+            return listed;
         }
 
         // A component carried over: attached as it was, without a second

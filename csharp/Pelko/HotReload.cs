@@ -39,7 +39,7 @@ namespace Pelko
         internal static string SaveScene()
         {
             var writer = new List<string> { Header };
-            var fresh = new Dictionary<Type, Component>();
+            var fresh = new Dictionary<Type, object>();
             GameObject[] gameObjects = GameObject.Listed();
             writer.Add(Number(gameObjects.Length));
             var value = new List<string>();
@@ -53,10 +53,10 @@ namespace Pelko
                 {
                     Type type = component.GetType();
                     Component initial = FreshInstance(type, fresh);
-                    List<SavedFieldInfo> fields = FieldsOf(type);
+                    SavedFieldInfo[] fields = FieldsOf(type);
                     writer.Add(type.FullName);
                     writer.Add(component.Started ? "1" : "0");
-                    writer.Add(Number(fields.Count));
+                    writer.Add(Number(fields.Length));
                     foreach (SavedFieldInfo field in fields)
                     {
                         writer.Add(field.Key);
@@ -111,23 +111,28 @@ namespace Pelko
 
         static void Restore(string scene)
         {
-            List<SavedObject> saved = Parse(scene);
+            SavedObject[] saved = Parse(scene);
             var notes = new Notes();
 
             // Every object first, so that any field can refer to any of them.
-            var objects = new Dictionary<ulong, GameObject>();
+            var objects = new Dictionary<ulong, object>();
             foreach (SavedObject gameObject in saved)
                 objects[gameObject.Id] = GameObject.CarriedOver(gameObject.Id, gameObject.Slot);
 
             // Then every component, made from the new class, in its place.
-            var components = new Dictionary<KeyValuePair<ulong, int>, Component>();
+            // Each object's new components at their saved places, null where
+            // a class was dropped.
+            var components = new Dictionary<ulong, object>();
             var dropped = new Dictionary<string, int>();
             var whyDropped = new Dictionary<string, string>();
-            var restored = new List<KeyValuePair<Component, SavedComponent>>();
+            var restored = new List<Component>();
+            var restoredFrom = new List<object>();
             foreach (SavedObject savedObject in saved)
             {
-                GameObject gameObject = objects[savedObject.Id];
-                for (int i = 0; i < savedObject.Components.Count; i++)
+                var gameObject = (GameObject)objects[savedObject.Id];
+                var placed = new Component[savedObject.Components.Length];
+                components[savedObject.Id] = placed;
+                for (int i = 0; i < savedObject.Components.Length; i++)
                 {
                     SavedComponent savedComponent = savedObject.Components[i];
                     string whyNot;
@@ -142,8 +147,9 @@ namespace Pelko
                     }
                     Component component = ComponentClasses.Create(constructor);
                     gameObject.AttachCarried(component, savedComponent.Started);
-                    components[new KeyValuePair<ulong, int>(savedObject.Id, i)] = component;
-                    restored.Add(new KeyValuePair<Component, SavedComponent>(component, savedComponent));
+                    placed[i] = component;
+                    restored.Add(component);
+                    restoredFrom.Add(savedComponent);
                 }
             }
             foreach (KeyValuePair<string, int> kind in dropped)
@@ -152,12 +158,9 @@ namespace Pelko
 
             // Then the fields, now that every reference has its target.
             var references = new References(objects, components);
-            foreach (KeyValuePair<Component, SavedComponent> pair in restored)
-                RestoreFields(pair.Key, pair.Value, references, notes);
-
-            carried = new List<Component>();
-            foreach (KeyValuePair<Component, SavedComponent> pair in restored)
-                carried.Add(pair.Key);
+            for (int i = 0; i < restored.Count; i++)
+                RestoreFields(restored[i], (SavedComponent)restoredFrom[i], references, notes);
+            carried = restored;
         }
 
         // Once the engine has let the old code go: OnReload of every
@@ -191,18 +194,19 @@ namespace Pelko
         static void RestoreFields(Component component, SavedComponent saved, References references, Notes notes)
         {
             Type type = component.GetType();
-            var byKey = new Dictionary<string, SavedFieldInfo>();
+            var byKey = new Dictionary<string, object>();
             foreach (SavedFieldInfo field in FieldsOf(type))
                 byKey[field.Key] = field;
             foreach (SavedField savedField in saved.Fields)
             {
-                SavedFieldInfo field;
+                object found;
                 string name = "'" + type.FullName + "." + savedField.Key + "'";
-                if (!byKey.TryGetValue(savedField.Key, out field))
+                if (!byKey.TryGetValue(savedField.Key, out found))
                 {
                     notes.Add("reload: " + name + " is not in the new code; its value is dropped");
                     continue;
                 }
+                var field = (SavedFieldInfo)found;
                 if (savedField.Mode == NotCarried)
                 {
                     notes.Add("reload: " + name + " is a " + savedField.Descriptor +
@@ -261,17 +265,20 @@ namespace Pelko
             internal string Descriptor;
         }
 
-        static readonly Dictionary<Type, List<SavedFieldInfo>> fieldsByType = new Dictionary<Type, List<SavedFieldInfo>>();
+        // Of SavedFieldInfo[]. Generic instances over this assembly's types
+        // outlive its domain in the runtime's memory, so the reload's own
+        // collections hold the base library's types only.
+        static readonly Dictionary<Type, object> fieldsByType = new Dictionary<Type, object>();
 
         // The instance fields that a reload carries of a component class,
         // its own and those of its base classes below Component, without
         // [NonSerialized] ones.
-        static List<SavedFieldInfo> FieldsOf(Type type)
+        static SavedFieldInfo[] FieldsOf(Type type)
         {
-            List<SavedFieldInfo> fields;
-            if (fieldsByType.TryGetValue(type, out fields))
-                return fields;
-            fields = new List<SavedFieldInfo>();
+            object known;
+            if (fieldsByType.TryGetValue(type, out known))
+                return (SavedFieldInfo[])known;
+            var fields = new List<object>();
             var keys = new HashSet<string>();
             const BindingFlags declared = BindingFlags.Instance | BindingFlags.Public | BindingFlags.NonPublic |
                                           BindingFlags.DeclaredOnly;
@@ -286,17 +293,20 @@ namespace Pelko
                     fields.Add(new SavedFieldInfo { Field = field, Key = key, Descriptor = Describe(field.FieldType, 0) });
                 }
             }
-            fieldsByType[type] = fields;
-            return fields;
+            var array = new SavedFieldInfo[fields.Count];
+            fields.CopyTo(array);
+            fieldsByType[type] = array;
+            return array;
         }
 
         // A fresh instance of the class, whose fields hold what its
         // constructor gives them; null when it can't be made.
-        static Component FreshInstance(Type type, Dictionary<Type, Component> fresh)
+        static Component FreshInstance(Type type, Dictionary<Type, object> fresh)
         {
+            object known;
+            if (fresh.TryGetValue(type, out known))
+                return (Component)known;
             Component instance;
-            if (fresh.TryGetValue(type, out instance))
-                return instance;
             try
             {
                 instance = (Component)Activator.CreateInstance(type);
@@ -550,14 +560,14 @@ namespace Pelko
         {
             internal uint Slot;
             internal ulong Id;
-            internal readonly List<SavedComponent> Components = new List<SavedComponent>();
+            internal SavedComponent[] Components;
         }
 
         sealed class SavedComponent
         {
             internal string TypeName;
             internal bool Started;
-            internal readonly List<SavedField> Fields = new List<SavedField>();
+            internal SavedField[] Fields;
         }
 
         sealed class SavedField
@@ -568,7 +578,7 @@ namespace Pelko
             internal string[] Value;
         }
 
-        static List<SavedObject> Parse(string scene)
+        static SavedObject[] Parse(string scene)
         {
             // One token a line. Not String.Split: that takes the runtime's
             // shared array pool into the new domain, whose weak handle the
@@ -585,8 +595,8 @@ namespace Pelko
             var reader = new Reader(tokens.ToArray());
             if (reader.Next() != Header)
                 throw new FormatException("The saved scene is not one this code reads.");
-            var objects = new List<SavedObject>();
-            int objectCount = reader.NextInt();
+            var objects = new SavedObject[reader.NextInt()];
+            int objectCount = objects.Length;
             for (int o = 0; o < objectCount; o++)
             {
                 var gameObject = new SavedObject
@@ -594,12 +604,12 @@ namespace Pelko
                     Slot = uint.Parse(reader.Next(), CultureInfo.InvariantCulture),
                     Id = ulong.Parse(reader.Next(), CultureInfo.InvariantCulture)
                 };
-                int componentCount = reader.NextInt();
-                for (int c = 0; c < componentCount; c++)
+                gameObject.Components = new SavedComponent[reader.NextInt()];
+                for (int c = 0; c < gameObject.Components.Length; c++)
                 {
                     var component = new SavedComponent { TypeName = reader.Next(), Started = reader.Next() == "1" };
-                    int fieldCount = reader.NextInt();
-                    for (int f = 0; f < fieldCount; f++)
+                    component.Fields = new SavedField[reader.NextInt()];
+                    for (int f = 0; f < component.Fields.Length; f++)
                     {
                         var field = new SavedField { Key = reader.Next(), Descriptor = reader.Next(), Mode = reader.Next() };
                         if (field.Mode == WithValue)
@@ -608,11 +618,11 @@ namespace Pelko
                             for (int v = 0; v < field.Value.Length; v++)
                                 field.Value[v] = reader.Next();
                         }
-                        component.Fields.Add(field);
+                        component.Fields[f] = field;
                     }
-                    gameObject.Components.Add(component);
+                    gameObject.Components[c] = component;
                 }
-                objects.Add(gameObject);
+                objects[o] = gameObject;
             }
             return objects;
         }
@@ -637,12 +647,12 @@ namespace Pelko
         // The new code's objects and components that saved references name.
         sealed class References
         {
-            readonly Dictionary<ulong, GameObject> objects;
-            readonly Dictionary<KeyValuePair<ulong, int>, Component> components;
-            readonly Dictionary<ulong, GameObject> standIns = new Dictionary<ulong, GameObject>();
+            // Of GameObject, and of Component[].
+            readonly Dictionary<ulong, object> objects;
+            readonly Dictionary<ulong, object> components;
+            readonly Dictionary<ulong, object> standIns = new Dictionary<ulong, object>();
 
-            internal References(Dictionary<ulong, GameObject> objects,
-                                Dictionary<KeyValuePair<ulong, int>, Component> components)
+            internal References(Dictionary<ulong, object> objects, Dictionary<ulong, object> components)
             {
                 this.objects = objects;
                 this.components = components;
@@ -655,12 +665,12 @@ namespace Pelko
                 int colon = token.IndexOf(':');
                 ulong id = ulong.Parse(token.Substring(1, colon - 1), CultureInfo.InvariantCulture);
                 uint slot = uint.Parse(token.Substring(colon + 1), CultureInfo.InvariantCulture);
-                GameObject gameObject;
+                object gameObject;
                 if (token[0] == '#' && objects.TryGetValue(id, out gameObject))
-                    return gameObject;
+                    return (GameObject)gameObject;
                 if (!standIns.TryGetValue(id, out gameObject))
                     standIns[id] = gameObject = GameObject.DestroyedStandIn(id, slot);
-                return gameObject;
+                return (GameObject)gameObject;
             }
 
             // "#id:index": null when its class was dropped.
@@ -669,9 +679,11 @@ namespace Pelko
                 int colon = token.IndexOf(':');
                 ulong id = ulong.Parse(token.Substring(1, colon - 1), CultureInfo.InvariantCulture);
                 int index = int.Parse(token.Substring(colon + 1), CultureInfo.InvariantCulture);
-                Component component;
-                components.TryGetValue(new KeyValuePair<ulong, int>(id, index), out component);
-                return component;
+                object placed;
+                if (!components.TryGetValue(id, out placed))
+                    return null;
+                var ofObject = (Component[])placed;
+                return index < ofObject.Length ? ofObject[index] : null;
             }
         }
 
