@@ -43,7 +43,6 @@ namespace Pelko
             GameObject[] gameObjects = GameObject.Listed();
             writer.Add(Number(gameObjects.Length));
             var value = new List<string>();
-            var start = new List<string>();
             foreach (GameObject gameObject in gameObjects)
             {
                 writer.Add(Number(gameObject.Index));
@@ -52,13 +51,14 @@ namespace Pelko
                 foreach (Component component in gameObject.Components)
                 {
                     Type type = component.GetType();
-                    Component initial = FreshInstance(type, fresh);
                     SavedFieldInfo[] fields = FieldsOf(type);
+                    string[][] initial = StartingTokens(type, fields, fresh);
                     writer.Add(type.FullName);
                     writer.Add(component.Started ? "1" : "0");
                     writer.Add(Number(fields.Length));
-                    foreach (SavedFieldInfo field in fields)
+                    for (int f = 0; f < fields.Length; f++)
                     {
+                        SavedFieldInfo field = fields[f];
                         writer.Add(field.Key);
                         writer.Add(field.Descriptor ?? Readable(field.Field.FieldType));
                         if (field.Descriptor == null)
@@ -68,15 +68,10 @@ namespace Pelko
                         }
                         value.Clear();
                         Encode(field.Field.FieldType, field.Field.GetValue(component), value);
-                        if (initial != null)
+                        if (initial != null && SameTokens(value, initial[f]))
                         {
-                            start.Clear();
-                            Encode(field.Field.FieldType, field.Field.GetValue(initial), start);
-                            if (SameTokens(value, start))
-                            {
-                                writer.Add(AtStart);
-                                continue;
-                            }
+                            writer.Add(AtStart);
+                            continue;
                         }
                         writer.Add(WithValue);
                         writer.Add(Number(value.Count));
@@ -125,6 +120,8 @@ namespace Pelko
             var components = new Dictionary<ulong, object>();
             var dropped = new Dictionary<string, int>();
             var whyDropped = new Dictionary<string, string>();
+            // Each class looked for once, null for one that's gone.
+            var constructors = new Dictionary<string, object>();
             var restored = new List<Component>();
             var restoredFrom = new List<object>();
             foreach (SavedObject savedObject in saved)
@@ -135,14 +132,25 @@ namespace Pelko
                 for (int i = 0; i < savedObject.Components.Length; i++)
                 {
                     SavedComponent savedComponent = savedObject.Components[i];
-                    string whyNot;
-                    ConstructorInfo constructor = ComponentClasses.FindConstructor(savedComponent.TypeName, out whyNot);
+                    string whyNot = null;
+                    object known;
+                    ConstructorInfo constructor;
+                    if (constructors.TryGetValue(savedComponent.TypeName, out known))
+                    {
+                        constructor = (ConstructorInfo)known;
+                    }
+                    else
+                    {
+                        constructor = ComponentClasses.FindConstructor(savedComponent.TypeName, out whyNot);
+                        constructors[savedComponent.TypeName] = constructor;
+                    }
                     if (constructor == null)
                     {
                         int count;
                         dropped.TryGetValue(savedComponent.TypeName, out count);
                         dropped[savedComponent.TypeName] = count + 1;
-                        whyDropped[savedComponent.TypeName] = whyNot;
+                        if (whyNot != null)
+                            whyDropped[savedComponent.TypeName] = whyNot;
                         continue;
                     }
                     Component component = ComponentClasses.Create(constructor);
@@ -194,12 +202,13 @@ namespace Pelko
         static void RestoreFields(Component component, SavedComponent saved, References references, Notes notes)
         {
             Type type = component.GetType();
-            var byKey = new Dictionary<string, object>();
-            foreach (SavedFieldInfo field in FieldsOf(type))
-                byKey[field.Key] = field;
+            Dictionary<string, object> byKey = FieldsByKey(type);
             foreach (SavedField savedField in saved.Fields)
             {
                 object found;
+                if (savedField.Mode == AtStart && byKey.TryGetValue(savedField.Key, out found) &&
+                    ((SavedFieldInfo)found).Descriptor == savedField.Descriptor)
+                    continue;
                 string name = "'" + type.FullName + "." + savedField.Key + "'";
                 if (!byKey.TryGetValue(savedField.Key, out found))
                 {
@@ -299,25 +308,50 @@ namespace Pelko
             return array;
         }
 
-        // A fresh instance of the class, whose fields hold what its
-        // constructor gives them; null when it can't be made.
-        static Component FreshInstance(Type type, Dictionary<Type, object> fresh)
+        static readonly Dictionary<Type, object> keyedByType = new Dictionary<Type, object>();
+
+        // The class's carried fields by key, of SavedFieldInfo.
+        static Dictionary<string, object> FieldsByKey(Type type)
+        {
+            object known;
+            if (keyedByType.TryGetValue(type, out known))
+                return (Dictionary<string, object>)known;
+            var byKey = new Dictionary<string, object>();
+            foreach (SavedFieldInfo field in FieldsOf(type))
+                byKey[field.Key] = field;
+            keyedByType[type] = byKey;
+            return byKey;
+        }
+
+        // What each field of a fresh instance of the class holds, as its
+        // constructor gives it, encoded, once per class and save; null when
+        // no instance can be made, and then no field counts as untouched.
+        static string[][] StartingTokens(Type type, SavedFieldInfo[] fields, Dictionary<Type, object> fresh)
         {
             object known;
             if (fresh.TryGetValue(type, out known))
-                return (Component)known;
-            Component instance;
+                return (string[][])known;
+            string[][] tokens = null;
             try
             {
-                instance = (Component)Activator.CreateInstance(type);
+                object instance = Activator.CreateInstance(type);
+                tokens = new string[fields.Length][];
+                var encoded = new List<string>();
+                for (int f = 0; f < fields.Length; f++)
+                {
+                    if (fields[f].Descriptor == null)
+                        continue;
+                    encoded.Clear();
+                    Encode(fields[f].Field.FieldType, fields[f].Field.GetValue(instance), encoded);
+                    tokens[f] = encoded.ToArray();
+                }
             }
             catch (Exception exception) when (!(exception is ThreadAbortException))
             {
-                // Then no field counts as untouched, and each keeps its value.
-                instance = null;
+                tokens = null;
             }
-            fresh[type] = instance;
-            return instance;
+            fresh[type] = tokens;
+            return tokens;
         }
 
         // ----- Types and values -----
@@ -542,9 +576,9 @@ namespace Pelko
 
         static string Count(int count, string what) => count == 1 ? "1 " + what : Number(count) + " " + what + "s";
 
-        static bool SameTokens(List<string> a, List<string> b)
+        static bool SameTokens(List<string> a, string[] b)
         {
-            if (a.Count != b.Count)
+            if (a.Count != b.Length)
                 return false;
             for (int i = 0; i < a.Count; i++)
             {
