@@ -334,7 +334,15 @@ namespace Pelko
             string[][] tokens = null;
             try
             {
-                object instance = Activator.CreateInstance(type);
+                // Made as the reload and AddComponent make components, so
+                // that the runtime needs no wrapper of another kind for it.
+                ConstructorInfo constructor = type.GetConstructor(Type.EmptyTypes);
+                object instance = constructor == null ? null : ComponentClasses.Create(constructor);
+                if (instance == null)
+                {
+                    fresh[type] = null;
+                    return null;
+                }
                 tokens = new string[fields.Length][];
                 var encoded = new List<string>();
                 for (int f = 0; f < fields.Length; f++)
