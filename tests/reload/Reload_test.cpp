@@ -365,6 +365,44 @@ TEST_F(Reload, AReloadThatCantCarryTheSceneOverLeavesTheOldCodeRunningUntouched)
     EXPECT_EQ(field<int>(entryComponent(), "SeenStatics"), 2);
 }
 
+TEST_F(Reload, AReloadWhileErrorIsShownOrWhilePausedKeepsTheScene) {
+    // "ERROR" over a failed update: the reload takes the scene over and the
+    // new code runs, out of "ERROR".
+    MonoObject* keeper = componentAt(objectWithId(0), 1);
+    ASSERT_NE(keeper, nullptr);
+    setField<Mono::Bool>(keeper, "FailNextFrame", Mono::Bool(true));
+    ::testing::internal::CaptureStderr();
+    frames(2);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(pelko::test::windowShown("ERROR"));
+    const std::vector<Placed> before = scene();
+    const int frames_before = field<int>(entryComponent(), "Frames");
+    installGame("reload/v1");
+    engine().main_window.reload_requested = true;
+    ::testing::internal::CaptureStdout();
+    frames(2);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(pelko::test::windowShown("ERROR"));
+    EXPECT_EQ(scene(), before);
+    EXPECT_EQ(field<int>(entryComponent(), "Frames"), frames_before + 2) << "version 1 counts by one";
+
+    // Paused: the reload takes the scene over and nothing is updated until
+    // the game goes on.
+    engine().main_window.inspector_controls.paused = true;
+    installGame("reload/v2");
+    engine().main_window.reload_requested = true;
+    ::testing::internal::CaptureStdout();
+    frames(2);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("reloaded game in "), std::string::npos) << out;
+    EXPECT_EQ(scene(), before);
+    EXPECT_EQ(field<int>(entryComponent(), "Frames"), frames_before + 2) << "paused";
+    EXPECT_TRUE(engine().main_window.inspector_controls.paused);
+    engine().main_window.inspector_controls.paused = false;
+    frames(1);
+    EXPECT_EQ(field<int>(entryComponent(), "Frames"), frames_before + 1002);
+}
+
 TEST_F(Reload, ShiftF5StartsTheGameAfreshFromItsEntryWhereF5KeepsTheScene) {
     installGame("reload/v1");
     engine().main_window.reload_requested = true;
