@@ -1,7 +1,8 @@
 // The reload storm: a game of a thousand game objects with sprites reloaded
 // two hundred times in a row in pelko's real window, with the real runtime.
-// Every reload unloads the game's domain and loads it anew; what the
-// process holds must be what it held before, within the storms' slack.
+// Every reload carries the scene over to a new domain and unloads the old
+// one; what the process holds must be what it held before, within the
+// storms' slack.
 #include <gtest/gtest.h>
 #include <mono/metadata/object.h>
 
@@ -30,8 +31,9 @@ constexpr int64_t native_heap_slack = 256 * 1024;
 // wrapper. A reload that carries the scene over runs more of such code in
 // each domain (a fresh instance of every component class, the new
 // components made through reflection). Measured, per reload of this game of
-// a thousand objects: PER_RELOAD_MEASURED. A reload that kept the game's
-// objects, textures or code would keep far more.
+// a thousand objects: 8.4 kB with the game and the API in one Pelko.dll,
+// 9.0 kB with the game's Game.dll beside the API's. A reload that kept the
+// game's objects, textures or code would keep far more.
 constexpr int64_t native_heap_per_reload = 10 * 1024;
 constexpr int64_t managed_heap_slack = 512 * 1024;
 constexpr int64_t gc_handle_slack = 0;
