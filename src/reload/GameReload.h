@@ -61,7 +61,8 @@ public:
     void restart();
     void requestRestart() { restart_requested = true; }
 
-    // No update pass runs: the last reload failed.
+    // No update pass runs: the last restart failed, and there is no scene
+    // to carry over until one succeeds.
     bool stopped() const { return game_stopped; }
 
     // The compiler's messages of the last failed build, over the frame.

@@ -526,5 +526,30 @@ TEST_F(Reload, ReloadsLeaveNoGcHandlesOrGameObjectsBehind) {
     EXPECT_EQ(liveStrongGcHandles(), handles);
 }
 
+// Last: it leaves a scene of the second version's entry alone.
+TEST_F(Reload, ARestartWhoseEntryFailsStopsTheGameUntilAReloadStartsTheNewCode) {
+    installGame("reload/brokenentry");
+    engine().main_window.restart_requested = true;
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    frames(2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(err.find("the entry broke on purpose"), std::string::npos) << err;
+    EXPECT_TRUE(engine().game_reload.stopped());
+    EXPECT_TRUE(pelko::test::windowShown("ERROR"));
+
+    // With no scene to carry over, the next good build starts from its
+    // entry, and "ERROR" goes.
+    installGame("reload/v2");
+    engine().main_window.reload_requested = true;
+    ::testing::internal::CaptureStdout();
+    frames(2);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("the new entry attached"), std::string::npos) << out;
+    EXPECT_FALSE(engine().game_reload.stopped());
+    EXPECT_FALSE(pelko::test::windowShown("ERROR"));
+}
+
 }  // namespace
 }  // namespace pelko::test
