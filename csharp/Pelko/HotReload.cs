@@ -25,7 +25,13 @@ namespace Pelko
     // gives it, so that an edited starting value applies.
     internal static class HotReload
     {
-        const string Header = "pelko scene 1";
+        // The saved scene is one token a line: this header, the number of
+        // objects, and for each its slot, id and number of components; for
+        // each component its class's number (where a class first comes, its
+        // full name and its fields' keys and type descriptors follow), then
+        // whether it has started, and for each field its mode and, with a
+        // value, the value's number of tokens and the tokens.
+        const string Header = "pelko scene 2";
         // How a field was saved: at its starting value, with its value, or of
         // a type a reload doesn't carry.
         const string AtStart = "s";
@@ -40,6 +46,7 @@ namespace Pelko
         {
             var writer = new List<string> { Header };
             var fresh = new Dictionary<Type, object>();
+            var classes = new Dictionary<Type, object>();
             GameObject[] gameObjects = GameObject.Listed();
             writer.Add(Number(gameObjects.Length));
             var value = new List<string>();
@@ -53,14 +60,30 @@ namespace Pelko
                     Type type = component.GetType();
                     SavedFieldInfo[] fields = FieldsOf(type);
                     string[][] initial = StartingTokens(type, fields, fresh);
-                    writer.Add(type.FullName);
+                    // A class is written out where it first comes, and then
+                    // named by its number.
+                    object known;
+                    if (classes.TryGetValue(type, out known))
+                    {
+                        writer.Add((string)known);
+                    }
+                    else
+                    {
+                        string number = Number(classes.Count);
+                        classes[type] = number;
+                        writer.Add(number);
+                        writer.Add(type.FullName);
+                        writer.Add(Number(fields.Length));
+                        foreach (SavedFieldInfo field in fields)
+                        {
+                            writer.Add(field.Key);
+                            writer.Add(field.Descriptor ?? Readable(field.Field.FieldType));
+                        }
+                    }
                     writer.Add(component.Started ? "1" : "0");
-                    writer.Add(Number(fields.Length));
                     for (int f = 0; f < fields.Length; f++)
                     {
                         SavedFieldInfo field = fields[f];
-                        writer.Add(field.Key);
-                        writer.Add(field.Descriptor ?? Readable(field.Field.FieldType));
                         if (field.Descriptor == null)
                         {
                             writer.Add(NotCarried);
@@ -612,6 +635,13 @@ namespace Pelko
             internal SavedField[] Fields;
         }
 
+        sealed class SavedClass
+        {
+            internal string TypeName;
+            internal string[] Keys;
+            internal string[] Descriptors;
+        }
+
         sealed class SavedField
         {
             internal string Key;
@@ -639,6 +669,8 @@ namespace Pelko
                 throw new FormatException("The saved scene is not one this code reads.");
             var objects = new SavedObject[reader.NextInt()];
             int objectCount = objects.Length;
+            // Of SavedClass, by number.
+            var classes = new List<object>();
             for (int o = 0; o < objectCount; o++)
             {
                 var gameObject = new SavedObject
@@ -649,11 +681,34 @@ namespace Pelko
                 gameObject.Components = new SavedComponent[reader.NextInt()];
                 for (int c = 0; c < gameObject.Components.Length; c++)
                 {
-                    var component = new SavedComponent { TypeName = reader.Next(), Started = reader.Next() == "1" };
-                    component.Fields = new SavedField[reader.NextInt()];
+                    int number = reader.NextInt();
+                    if (number == classes.Count)
+                    {
+                        var saved = new SavedClass { TypeName = reader.Next() };
+                        saved.Keys = new string[reader.NextInt()];
+                        saved.Descriptors = new string[saved.Keys.Length];
+                        for (int f = 0; f < saved.Keys.Length; f++)
+                        {
+                            saved.Keys[f] = reader.Next();
+                            saved.Descriptors[f] = reader.Next();
+                        }
+                        classes.Add(saved);
+                    }
+                    else if (number < 0 || number > classes.Count)
+                    {
+                        throw new FormatException("The saved scene names a class it doesn't hold.");
+                    }
+                    var ofClass = (SavedClass)classes[number];
+                    var component = new SavedComponent { TypeName = ofClass.TypeName, Started = reader.Next() == "1" };
+                    component.Fields = new SavedField[ofClass.Keys.Length];
                     for (int f = 0; f < component.Fields.Length; f++)
                     {
-                        var field = new SavedField { Key = reader.Next(), Descriptor = reader.Next(), Mode = reader.Next() };
+                        var field = new SavedField
+                        {
+                            Key = ofClass.Keys[f],
+                            Descriptor = ofClass.Descriptors[f],
+                            Mode = reader.Next()
+                        };
                         if (field.Mode == WithValue)
                         {
                             field.Value = new string[reader.NextInt()];
