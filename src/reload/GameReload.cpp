@@ -50,6 +50,14 @@ Mono::Method<Signature> hotReloadMethod(const Mono::Assembly* api, const char* n
     return {hot_reload, name};
 }
 
+// "`what` in N ms", the one line a reload or restart prints; the time it
+// took.
+int64_t logTook(const char* what, int64_t start_ns) {
+    const int64_t took_ns = getMonotonicTimeNsec() - start_ns;
+    logLine(_pelko_format("%s in %lld ms", 2, what, static_cast<long long>(took_ns / 1'000'000)));
+    return took_ns;
+}
+
 }  // namespace
 
 GameReload::FileStamp GameReload::stampOf(const char* path) {
@@ -119,21 +127,18 @@ bool GameReload::reload() {
         try {
             if (finish.isBound()) finish(nullptr);
         } catch (...) {
-            last_reload_ns = getMonotonicTimeNsec() - start;
-            logLine(_pelko_format("reloaded game in %lld ms", 1, static_cast<long long>(last_reload_ns / 1'000'000)));
+            last_reload_ns = logTook("reloaded game", start);
             throw;
         }
     }
-    last_reload_ns = getMonotonicTimeNsec() - start;
-    logLine(_pelko_format("reloaded game in %lld ms", 1, static_cast<long long>(last_reload_ns / 1'000'000)));
+    last_reload_ns = logTook("reloaded game", start);
     return true;
 }
 
 void GameReload::restart() {
     const int64_t start = getMonotonicTimeNsec();
     restartGame();
-    const int64_t took_ns = getMonotonicTimeNsec() - start;
-    logLine(_pelko_format("restarted game in %lld ms", 1, static_cast<long long>(took_ns / 1'000'000)));
+    logTook("restarted game", start);
 }
 
 bool GameReload::carrySceneOver() {

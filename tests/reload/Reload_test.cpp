@@ -537,7 +537,8 @@ TEST_F(Reload, ARestartWhoseEntryFailsStopsTheGameUntilAReloadStartsTheNewCode) 
     ::testing::internal::GetCapturedStdout();
     EXPECT_NE(err.find("the entry broke on purpose"), std::string::npos) << err;
     EXPECT_TRUE(engine().game_reload.stopped());
-    EXPECT_TRUE(pelko::test::windowShown("ERROR"));
+    frames(1);
+    EXPECT_TRUE(pelko::test::windowShown("ERROR")) << err;
 
     // With no scene to carry over, the next good build starts from its
     // entry, and "ERROR" goes.
