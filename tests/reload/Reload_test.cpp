@@ -182,7 +182,13 @@ MonoObject* componentNamed(MonoObject* game_object, const char* name) {
 MonoObject* kinds() { return componentNamed(objectWithId(4), "Kinds"); }
 
 TEST_F(Reload, EveryObjectKeepsItsSlotIdComponentsAndFields) {
+    // What the engine holds of the game: its clock, and the inspector's
+    // selection and open window.
+    engine().inspector.sceneState().select({1, 4});
+    engine().main_window.inspector_controls.show_scene_window = true;
     frames(3);
+    const int64_t frame_count = engine().game_clock.frame_count;
+    const double total_seconds = engine().game_clock.total_seconds;
     const std::vector<Placed> before = scene();
     // The first of three numbered objects was destroyed at start-up.
     ASSERT_EQ(before.size(), 4u);
@@ -205,6 +211,11 @@ TEST_F(Reload, EveryObjectKeepsItsSlotIdComponentsAndFields) {
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("reloaded game in "), std::string::npos) << out;
     EXPECT_EQ(out.find("attached"), std::string::npos) << "no object is made again: " << out;
+    EXPECT_EQ(engine().game_clock.frame_count, frame_count);
+    EXPECT_EQ(engine().game_clock.total_seconds, total_seconds);
+    EXPECT_EQ(engine().inspector.sceneState().selected.slot, 1u);
+    EXPECT_EQ(engine().inspector.sceneState().selected.id, 4u);
+    EXPECT_TRUE(engine().main_window.inspector_controls.show_scene_window);
 
     // The same objects in the same slots with the same ids, and no new one;
     // the component whose class is gone is dropped.
@@ -263,6 +274,9 @@ TEST_F(Reload, EveryObjectKeepsItsSlotIdComponentsAndFields) {
     EXPECT_EQ(field<int>(entry, "Starts"), 1) << "Start doesn't run again";
     EXPECT_EQ(field<int>(entry, "SeenStatics"), 1) << "statics start afresh";
     EXPECT_EQ(field<int>(componentAt(objectWithId(4), 1), "Steps"), steps + 1);
+    EXPECT_EQ(engine().game_clock.frame_count, frame_count + 1) << "the clock goes on";
+    engine().main_window.inspector_controls.show_scene_window = false;
+    engine().inspector.sceneState().select({});
 }
 
 TEST_F(Reload, TenThousandObjectsAndThoseMadeAndDestroyedJustBeforeTheSaveComeOver) {
