@@ -8,8 +8,9 @@ pelko's own reload took ("reloaded game in N ms").
 
     /usr/bin/python3 -B bench/hot_reload_session.py BUILD_DIR [--one-core]
 
-The games are the turtles sample and a game of 10,000 game objects with
-sprites. --one-core runs everything on one core (taskset -c 0)."""
+The games are the turtles and breakout samples and a game of 10,000 game
+objects with sprites; a reload carries each one's scene over. --one-core
+runs everything on one core (taskset -c 0)."""
 
 import os
 import re
@@ -45,7 +46,7 @@ public class Crowd : Component
         }
     }
 
-    bool firstFrameLogged;
+    [System.NonSerialized] bool firstFrameLogged;
 
     public override void Update(double deltaSeconds)
     {
@@ -55,15 +56,21 @@ public class Crowd : Component
 """
 
 
-def turtles(folder):
-    shutil.copytree(os.path.join(ROOT, "samples", "turtles"), folder)
-    path = os.path.join(folder, "ExampleComponent.cs")
-    with open(path) as file:
-        code = file.read()
-    signature = "public override void Update(double deltaSeconds)\n        {"
-    assert signature in code, "the turtles' ExampleComponent.Update is where the probe goes"
-    code = code.replace(signature, "bool firstFrameLogged;\n\n        " + signature + "\n            PROBE")
-    return path, code
+def sample(name):
+    """A copy of the sample `name` with the probe in its ExampleComponent's
+    Update; the probe's flag is [NonSerialized], so that each build's first
+    frame logs although a reload carries the component over."""
+    def make(folder):
+        shutil.copytree(os.path.join(ROOT, "samples", name), folder)
+        path = os.path.join(folder, "ExampleComponent.cs")
+        with open(path) as file:
+            code = file.read()
+        signature = "public override void Update(double deltaSeconds)\n        {"
+        assert code.count(signature) == 1, f"the {name} ExampleComponent.Update is where the probe goes"
+        code = code.replace(signature, "[System.NonSerialized] bool firstFrameLogged;\n\n        " + signature +
+                            "\n            PROBE")
+        return path, code
+    return make
 
 
 def crowd(folder):
@@ -113,7 +120,8 @@ def main():
     build_dir = os.path.abspath(sys.argv[1])
     prefix = ["taskset", "-c", "0"] if "--one-core" in sys.argv[2:] else []
     print(f"on {'one core' if prefix else f'{os.cpu_count()} cores'}:")
-    session("turtles", turtles, build_dir, prefix)
+    session("turtles", sample("turtles"), build_dir, prefix)
+    session("breakout", sample("breakout"), build_dir, prefix)
     session("crowd", crowd, build_dir, prefix)
 
 

@@ -11,6 +11,7 @@ namespace {
 
 void registerFunctions() {
     registerObjectFunctions();
+    registerReloadFunctions();
     registerInputFunctions();
     registerThreadFunctions();
     registerSpriteFunctions();

@@ -59,6 +59,7 @@ void addForEveryThread(const char* name) {
 
 // Each topic registers its own functions under their Pelko.Native names.
 void registerObjectFunctions();
+void registerReloadFunctions();
 void registerSpriteFunctions();
 void registerTextFunctions();
 void registerAudioFunctions();

@@ -145,10 +145,15 @@ void Engine::tryDrawFrame(double delta_seconds) {
     static bool draw_error_window = false;
 
     try {
-        // Between two frames: new game code starts afresh, out of "ERROR".
+        // Between two frames: new game code takes the scene over, out of
+        // "ERROR".
         if (main_window.reload_requested) {
             main_window.reload_requested = false;
             game_reload.requestReload();
+        }
+        if (main_window.restart_requested) {
+            main_window.restart_requested = false;
+            game_reload.requestRestart();
         }
         if (game_reload.reloadIfAsked()) {
             draw_error_window = false;

@@ -9,6 +9,8 @@
 #include "api/GameApi.h"
 #include "audio/Audio.h"
 #include "engine/EngineViews.h"
+#include "engine/GameCodeCopies.h"
+#include "engine/SetAsideGameCode.h"
 #include "game/GameClock.h"
 #include "game/GameObjectPool.h"
 #include "game/Gizmos.h"
@@ -62,6 +64,14 @@ public:
     // Forgets the bindings and unloads the game's domain with its code. The
     // game objects must be gone.
     void unloadGameAssembly();
+    // A reload that carries the scene over: the running code's domain,
+    // assemblies and bindings set aside, alive, while none is current (the
+    // new code loads next); then the set-aside code taken back, the new code
+    // unloaded, when the new code can't take the scene over, or dropped,
+    // unloaded, when it has.
+    void setAsideGameCode();
+    void takeBackSetAsideGameCode();
+    void dropSetAsideGameCode();
     // A new game object in the lowest free slot, its managed constructor run
     // with its id and slot. Needs init.
     game::GameObject& createGameObject();
@@ -130,6 +140,11 @@ public:
     // project's own code beside it, null for pelko's own game.
     std::shared_ptr<Mono::Assembly> engine_assembly;
     std::shared_ptr<Mono::Assembly> game_assembly;
+    // The directory of copies that the game's code was loaded from, empty
+    // when it was loaded from the working directory (see GameCodeCopies.h).
+    GameCodeCopy game_code_copy;
+    // The code that ran before a reload in progress; null outside one.
+    std::unique_ptr<SetAsideGameCode> set_aside_code;
     // Textures by resource name; emptied before the window's renderer goes.
     resources::CacheStorage<resources::Texture> textures{game::Sprites::idle_textures};
     // The game objects' sprites, drawn after the update pass and before the

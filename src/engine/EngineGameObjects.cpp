@@ -7,6 +7,7 @@
 #include "common/log.h"
 #include "common/pelko_format.h"
 #include "engine/Engine.h"
+#include "engine/GameCodeCopies.h"
 #include "engine/GameEntry.h"
 #include "game/GameAssemblies.h"
 #include "mono/Reflection.h"
@@ -59,8 +60,11 @@ void Engine::init() {
 
 void Engine::loadGameAssembly() {
     game_domain.enter("PelkoGame");
-    engine_assembly = runtime.loadAssembly(game::api_assembly_file);
-    if (access(game::game_assembly_file, F_OK) == 0) game_assembly = runtime.loadAssembly(game::game_assembly_file);
+    // Beside the set-aside code, from copies of its own (see GameCodeCopies.h).
+    if (set_aside_code) game_code_copy = GameCodeCopy::make();
+    engine_assembly = runtime.loadAssembly(game_code_copy.pathOf(game::api_assembly_file));
+    if (access(game::game_assembly_file, F_OK) == 0)
+        game_assembly = runtime.loadAssembly(game_code_copy.pathOf(game::game_assembly_file));
     bindGameAssembly();
 }
 
@@ -94,6 +98,7 @@ void Engine::unloadGameAssembly() {
     game_assembly.reset();
     engine_assembly.reset();
     game_domain.unload();
+    game_code_copy.remove();
 }
 
 game::GameObject& Engine::createGameObject() {

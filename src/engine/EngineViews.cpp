@@ -23,6 +23,10 @@ const Mono::Assembly* EngineViews::apiAssembly() { return engine.engine_assembly
 MonoDomain* EngineViews::gameDomain() { return engine.game_domain.get(); }
 void EngineViews::unloadGameCode() { engine.unloadGameAssembly(); }
 void EngineViews::loadGameCode() { engine.loadGameAssembly(); }
+void EngineViews::setAsideGameCode() { engine.setAsideGameCode(); }
+void EngineViews::takeBackSetAsideGameCode() { engine.takeBackSetAsideGameCode(); }
+void EngineViews::dropSetAsideGameCode() { engine.dropSetAsideGameCode(); }
+uint64_t EngineViews::nextObjectId() { return engine.next_object_id; }
 bool EngineViews::startGame(bool game_project, std::string& entry) { return engine.startGame(game_project, entry); }
 void EngineViews::forgetAsset(const std::string& name) { engine.forgetAsset(name); }
 

@@ -33,6 +33,10 @@ public:
     MonoDomain* gameDomain() override;
     void unloadGameCode() override;
     void loadGameCode() override;
+    void setAsideGameCode() override;
+    void takeBackSetAsideGameCode() override;
+    void dropSetAsideGameCode() override;
+    uint64_t nextObjectId() override;
     bool startGame(bool game_project, std::string& entry) override;
     void forgetAsset(const std::string& name) override;
 

@@ -97,7 +97,7 @@ void MainWindow::handleDebugKeys(const SDL_Event& event) {
         event.key.repeat == 0)
         show_debug_ui = !show_debug_ui;
     if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F5 && event.key.repeat == 0)
-        reload_requested = true;
+        ((event.key.keysym.mod & KMOD_SHIFT) != 0 ? restart_requested : reload_requested) = true;
 }
 
 void MainWindow::beginFrame() {

@@ -65,9 +65,11 @@ public:
     // Options" and the library windows it opens) is drawn. "ERROR" is drawn
     // whatever this says.
     bool show_debug_ui = true;
-    // F5 asks for the game's code to be loaded anew; the engine takes it
-    // up before the next frame.
+    // F5 asks for the game's code to be loaded anew, carrying the scene
+    // over; Shift+F5 for the game to start afresh from its entry with the
+    // code loaded anew. The engine takes them up before the next frame.
     bool reload_requested = false;
+    bool restart_requested = false;
     bool game_screen = false;
     bool player_mode = false;
     // Where Dear ImGui keeps window placement between runs; empty for

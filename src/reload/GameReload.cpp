@@ -16,6 +16,7 @@
 #include "game/GameObjectPool.h"
 #include "gui/BuildErrorsWindow.h"
 #include "mono/Assembly.h"
+#include "mono/ManagedException.h"
 #include "resources/assets.h"
 
 namespace pelko::reload {
@@ -47,6 +48,14 @@ Mono::Method<Signature> hotReloadMethod(const Mono::Assembly* api, const char* n
     MonoClass* hot_reload = api == nullptr ? nullptr : mono_class_from_name(api->image, "Pelko", "HotReload");
     if (hot_reload == nullptr) return {};
     return {hot_reload, name};
+}
+
+// "`what` in N ms", the one line a reload or restart prints; the time it
+// took.
+int64_t logTook(const char* what, int64_t start_ns) {
+    const int64_t took_ns = getMonotonicTimeNsec() - start_ns;
+    logLine(_pelko_format("%s in %lld ms", 2, what, static_cast<long long>(took_ns / 1'000'000)));
+    return took_ns;
 }
 
 }  // namespace
@@ -90,17 +99,116 @@ bool GameReload::reloadIfAsked() {
             resources::forEachChangedGameAsset([this](const std::string& name) { game.forgetAsset(name); });
         }
     }
+    if (restart_requested) {
+        restart_requested = false;
+        reload_requested = false;
+        restart();
+        return true;
+    }
     if (!reload_requested) return false;
     reload_requested = false;
-    reload();
+    return reload();
+}
+
+bool GameReload::reload() {
+    const int64_t start = getMonotonicTimeNsec();
+    // A stopped game has no scene to carry, and code without the engine's
+    // HotReload can't save one: the new code starts from its entry.
+    const bool can_carry =
+        !game_stopped && hotReloadMethod<MonoString*()>(game.apiAssembly(), "SaveScene").isBound();
+    if (!can_carry) {
+        restartGame();
+    } else {
+        if (!carrySceneOver()) return false;
+        reload_failure.clear();
+        // Game code again, on the new code's components: its failure shows
+        // in "ERROR" with the new code running.
+        const auto finish = hotReloadMethod<void()>(game.apiAssembly(), "FinishReload");
+        try {
+            if (finish.isBound()) finish(nullptr);
+        } catch (...) {
+            last_reload_ns = logTook("reloaded game", start);
+            throw;
+        }
+    }
+    last_reload_ns = logTook("reloaded game", start);
     return true;
 }
 
-void GameReload::reload() {
+void GameReload::restart() {
     const int64_t start = getMonotonicTimeNsec();
-    // A game stopped by a failed reload has nothing to save: what it saved
-    // before that goes on to the next good build.
-    if (!game_stopped) saveState();
+    restartGame();
+    logTook("restarted game", start);
+}
+
+bool GameReload::carrySceneOver() {
+    game::GameObjectPool& pool = game.gameObjects();
+    std::u16string scene;
+    try {
+        const auto save_scene = hotReloadMethod<MonoString*()>(game.apiAssembly(), "SaveScene");
+        MonoString* text = save_scene(nullptr);
+        scene.assign(reinterpret_cast<const char16_t*>(mono_string_chars(text)),
+                     static_cast<size_t>(mono_string_length(text)));
+    } catch (...) {
+        keepOldCode("can't save the scene: " + describeCurrentFailure() + Mono::describeCurrentManagedException());
+        return false;
+    }
+
+    // Game objects from this id on are made by the new code while it takes
+    // the scene over.
+    const uint64_t first_new_id = game.nextObjectId();
+    game.setAsideGameCode();
+    try {
+        game.loadGameCode();
+        MonoClass* hot_reload = mono_class_from_name(game.apiAssembly()->image, "Pelko", "HotReload");
+        Mono::CatchingMethod<MonoString*> restore_scene;
+        if (hot_reload != nullptr && mono_class_get_method_from_name(hot_reload, "RestoreScene", 1) != nullptr)
+            restore_scene = {hot_reload, "RestoreScene"};
+        if (!restore_scene.isBound())
+            PELKO_THROW(UsefulException_, "the new code has no 'Pelko.HotReload.RestoreScene' to take the scene over");
+        restore_scene(nullptr, mono_string_new_utf16(game.gameDomain(),
+                                                     reinterpret_cast<const mono_unichar2*>(scene.data()),
+                                                     static_cast<int32_t>(scene.size())));
+    } catch (...) {
+        const std::string failure = describeCurrentFailure() + Mono::describeCurrentManagedException();
+        // Nothing of the new code stays: the halves it made for the old
+        // objects, and any object it made.
+        for (auto at = pool.begin(); at != pool.end(); ++at) at->dropStagedObject();
+        for (auto at = pool.begin(); at != pool.end(); ++at)
+            if (at->id != game::GameObject::no_id && at->id >= first_new_id) game.destroyGameObject(at.getIndex());
+        game.takeBackSetAsideGameCode();
+        keepOldCode(failure);
+        return false;
+    }
+
+    // The point of no return: every slot takes its new managed half and lets
+    // the old one go, and then the old code goes.
+    for (auto at = pool.begin(); at != pool.end(); ++at) {
+        if (at->hasStagedObject()) {
+            at->commitStagedObject();
+        } else if (at->id != game::GameObject::no_id && at->id < first_new_id) {
+            // A slot whose object the old code didn't list has no half in
+            // the new code either.
+            logFailure(_pelko_format("reload: game object %llu in slot %u had no part in the scene and is gone", 2,
+                                     static_cast<unsigned long long>(at->id), at.getIndex()));
+            game.destroyGameObject(at.getIndex());
+        }
+    }
+    try {
+        game.dropSetAsideGameCode();
+    } catch (...) {
+        // The new code runs all the same.
+        logFailure("reload: " + describeCurrentFailure());
+    }
+    return true;
+}
+
+void GameReload::keepOldCode(const std::string& failure) {
+    reload_failure = failure;
+    logFailure("the new code can't take the scene over, and the game goes on with the code it ran: " + failure);
+}
+
+void GameReload::restartGame() {
     game_stopped = true;
     endGame();
     game.unloadGameCode();
@@ -109,28 +217,8 @@ void GameReload::reload() {
     std::string entry;
     if (!startGame(game_project, entry))
         PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, entry.c_str()));
-    restoreState();
     game_stopped = false;
-    last_reload_ns = getMonotonicTimeNsec() - start;
-    logLine(_pelko_format("reloaded game in %lld ms", 1, static_cast<long long>(last_reload_ns / 1'000'000)));
-}
-
-void GameReload::saveState() {
-    saved_states.clear();
-    const auto save_state = hotReloadMethod<MonoString*(MonoObject*)>(game.apiAssembly(), "SaveState");
-    if (!save_state.isBound()) return;
-    try {
-        for (const uint32_t slot : slotsByCreation(game.gameObjects())) {
-            MonoString* text = save_state(nullptr, game.gameObjects().get(slot).getManagedObject());
-            const mono_unichar2* chars = mono_string_chars(text);
-            saved_states.emplace_back(reinterpret_cast<const char16_t*>(chars),
-                                      static_cast<size_t>(mono_string_length(text)));
-        }
-    } catch (...) {
-        // The new code starts afresh then, as it would on a first start.
-        saved_states.clear();
-        logFailure("can't save the game's state for the reload: " + describeCurrentFailure());
-    }
+    reload_failure.clear();
 }
 
 void GameReload::endGame() {
@@ -167,21 +255,6 @@ void GameReload::endGame() {
     }
 }
 
-void GameReload::restoreState() {
-    const auto restore_state = hotReloadMethod<void(MonoObject*, MonoString*)>(game.apiAssembly(), "RestoreState");
-    if (saved_states.empty() || !restore_state.isBound()) return;
-    const std::vector<uint32_t> slots = slotsByCreation(game.gameObjects());
-    const size_t count = std::min(slots.size(), saved_states.size());
-    for (size_t i = 0; i < count; ++i) {
-        const std::u16string& state = saved_states[i];
-        MonoString* text = mono_string_new_utf16(game.gameDomain(),
-                                                 reinterpret_cast<const mono_unichar2*>(state.data()),
-                                                 static_cast<int32_t>(state.size()));
-        restore_state(nullptr, game.gameObjects().get(slots[i]).getManagedObject(), text);
-    }
-    saved_states.clear();
-}
-
 void GameReload::readBuildErrors() {
     errors_stamp = stampOf(build_errors_file);
     build_errors.clear();
@@ -193,7 +266,7 @@ void GameReload::readBuildErrors() {
 }
 
 void GameReload::drawBuildErrors() {
-    if (!build_errors.empty()) gui::drawBuildErrorsWindow(build_errors);
+    if (!build_errors.empty() || !reload_failure.empty()) gui::drawBuildErrorsWindow(build_errors, reload_failure);
 }
 
 }  // namespace pelko::reload
