@@ -31,7 +31,7 @@ namespace Pelko
         // full name and its fields' keys and type descriptors follow), then
         // whether it has started, and for each field its mode and, with a
         // value, the value's number of tokens and the tokens.
-        const string Header = "pelko scene 2";
+        const string Header = "pelko scene 3";
         // How a field was saved: at its starting value, with its value, or of
         // a type a reload doesn't carry.
         const string AtStart = "s";
@@ -48,6 +48,16 @@ namespace Pelko
             var fresh = new Dictionary<Type, object>();
             var classes = new Dictionary<Type, object>();
             GameObject[] gameObjects = GameObject.Listed();
+            // What waits for later frames stays with the old code: counted
+            // here, said by the new.
+            int coroutines = 0;
+            foreach (GameObject gameObject in gameObjects)
+                foreach (Component component in gameObject.Components)
+                    coroutines += component.CoroutinesRunning;
+            writer.Add(Number(coroutines));
+            writer.Add(Number(FramePass.TweensRunning));
+            writer.Add(Number(FramePass.DelaysWaiting));
+            writer.Add(Number(GameThreadContext.PostedCount));
             writer.Add(Number(gameObjects.Length));
             var value = new List<string>();
             foreach (GameObject gameObject in gameObjects)
@@ -129,8 +139,10 @@ namespace Pelko
 
         static void Restore(string scene)
         {
-            SavedObject[] saved = Parse(scene);
+            int[] droppedWork;
+            SavedObject[] saved = Parse(scene, out droppedWork);
             var notes = new Notes();
+            NoteDroppedWork(droppedWork, notes);
 
             // Every object first, so that any field can refer to any of them.
             var objects = new Dictionary<ulong, object>();
@@ -650,7 +662,15 @@ namespace Pelko
             internal string[] Value;
         }
 
-        static SavedObject[] Parse(string scene)
+        static void NoteDroppedWork(int[] counts, Notes notes)
+        {
+            string[] kinds = { "coroutine", "tween", "Time.Delay wait", "await continuation" };
+            for (int i = 0; i < kinds.Length; i++)
+                if (counts[i] > 0)
+                    notes.Add("reload: dropped " + Count(counts[i], kinds[i]) + " of the old code");
+        }
+
+        static SavedObject[] Parse(string scene, out int[] droppedWork)
         {
             // One token a line. Not String.Split: that takes the runtime's
             // shared array pool into the new domain, whose weak handle the
@@ -667,6 +687,7 @@ namespace Pelko
             var reader = new Reader(tokens.ToArray());
             if (reader.Next() != Header)
                 throw new FormatException("The saved scene is not one this code reads.");
+            droppedWork = new[] { reader.NextInt(), reader.NextInt(), reader.NextInt(), reader.NextInt() };
             var objects = new SavedObject[reader.NextInt()];
             int objectCount = objects.Length;
             // Of SavedClass, by number.

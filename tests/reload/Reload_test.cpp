@@ -493,10 +493,10 @@ TEST_F(Reload, AGameWhoseThreadsFailedSleepOrSpinReloadsAndItsThreadsGo) {
     EXPECT_EQ(threadsNamed({"sleeping", "spinning"}), 0) << "threads of the unloaded game still run";
 }
 
-TEST_F(Reload, WorkThatWaitsForLaterFramesGoesWithTheOldCode) {
+TEST_F(Reload, WorkThatWaitsForLaterFramesGoesWithTheOldCodeEachKindWithOneLine) {
     installGame("reload/waiting");
     ::testing::internal::CaptureStdout();
-    engine().game_reload.reload();
+    engine().game_reload.restart();
     frames(3);
     std::string out = ::testing::internal::GetCapturedStdout();
     ASSERT_NE(out.find("waiting version attached"), std::string::npos) << out;
@@ -515,8 +515,14 @@ TEST_F(Reload, WorkThatWaitsForLaterFramesGoesWithTheOldCode) {
     }
     out = ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(out.find("version 2 attached"), std::string::npos) << out;
-    EXPECT_EQ(out.find("old "), std::string::npos) << out;
+    for (const char* ran : {"old coroutine", "old tween", "old await", "old delay"})
+        EXPECT_EQ(out.find(ran), std::string::npos) << ran << "\n" << out;
+    for (const char* line : {"reload: dropped 1 coroutine of the old code\n", "reload: dropped 1 tween of the old code\n",
+                             "reload: dropped 1 Time.Delay wait of the old code\n"}) {
+        const size_t at = out.find(line);
+        EXPECT_NE(at, std::string::npos) << line << out;
+        EXPECT_EQ(out.find(line, at + 1), std::string::npos) << "said twice: " << line << out;
+    }
     EXPECT_FALSE(pelko::test::windowShown("ERROR")) << err;
     EXPECT_FALSE(engine().game_reload.stopped()) << err;
 }
