@@ -25,8 +25,11 @@ namespace {
 // Written by the watching scripts/run when a build failed, removed when one
 // succeeds.
 constexpr const char* build_errors_file = "build-errors.txt";
-// How often the run directory is looked at: a stat of three files.
+// How often the game's loaded assets are looked at: a stat of each.
 constexpr int64_t check_interval_ns = 100'000'000;
+// A build moves the API's files in before the game's, a few ms apart: the
+// reload waits for the last.
+constexpr int64_t build_settle_ns = 30'000'000;
 
 // The slots of the live game objects, oldest first.
 std::vector<uint32_t> slotsByCreation(game::GameObjectPool& pool) {
@@ -65,6 +68,8 @@ bool GameReload::startGame(bool project, std::string& entry) {
 
 void GameReload::watchRunDirectory() {
     watching = true;
+    run_directory_events =
+        DirectoryEvents(".", {game::api_assembly_file, game::game_assembly_file, build_errors_file}, build_settle_ns);
     for (size_t i = 0; i < assembly_stamps.size(); ++i) assembly_stamps[i] = stampOf(game::game_assembly_files[i]);
     readBuildErrors();
     next_check_ns = getMonotonicTimeNsec() + check_interval_ns;
@@ -72,9 +77,7 @@ void GameReload::watchRunDirectory() {
 
 bool GameReload::reloadIfAsked() {
     if (watching) {
-        const int64_t now = getMonotonicTimeNsec();
-        if (now >= next_check_ns) {
-            next_check_ns = now + check_interval_ns;
+        if (run_directory_events.changed()) {
             // A failed build leaves the assemblies as they were; a new one
             // comes whole, moved in by rename.
             for (size_t i = 0; i < assembly_stamps.size(); ++i) {
@@ -85,6 +88,10 @@ bool GameReload::reloadIfAsked() {
                 }
             }
             if (!(stampOf(build_errors_file) == errors_stamp)) readBuildErrors();
+        }
+        const int64_t now = getMonotonicTimeNsec();
+        if (now >= next_check_ns) {
+            next_check_ns = now + check_interval_ns;
             // A changed image, font or sound is the new one from the next
             // frame on.
             resources::forEachChangedGameAsset([this](const std::string& name) { game.forgetAsset(name); });
