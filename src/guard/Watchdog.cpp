@@ -87,8 +87,10 @@ Watchdog::Watch::~Watch() {
     if (aborted) Mono::resetAbort();
 }
 
+// The watchdog's thread stays outside the runtime: a thread the runtime
+// knows is one more that every collection has to stop and start again. It
+// comes in only to interrupt a call, and leaves again at once.
 void Watchdog::run() {
-    MonoThread* self = mono_thread_attach(domain);
     // The start of the call acted on, which tells one call from the next.
     int64_t interrupted = 0;
     int64_t dumped = 0;
@@ -108,20 +110,20 @@ void Watchdog::run() {
             printEngineStack();
         }
     }
-    hold.unlock();
-    mono_thread_detach(self);
 }
 
 void Watchdog::interrupt(int64_t since) {
-    static MonoMethod* const abort = mono_class_get_method_from_name(mono_get_thread_class(), "Abort", 0);
     const std::lock_guard hold(call_lock);
     // The call may have returned since it was looked at.
     if (watched_since.load(std::memory_order_acquire) != since) return;
     logFailure(_pelko_format("the game's code on the main thread has not returned for %f s: interrupting it", 1,
                              static_cast<double>(limit_ns) / 1e9));
     abort_requested = true;
+    MonoThread* self = mono_thread_attach(domain);
+    static MonoMethod* const abort = mono_class_get_method_from_name(mono_get_thread_class(), "Abort", 0);
     MonoObject* failure = nullptr;
     mono_runtime_invoke(abort, mono_gchandle_get_target(engine_thread), nullptr, &failure);
+    mono_thread_detach(self);
 }
 
 // The engine's thread writes its own stack, from a signal that interrupts it
