@@ -22,8 +22,8 @@ constexpr uint32_t watched_events = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM
 }  // namespace
 
 DirectoryEvents::DirectoryEvents(const std::string& folder, std::vector<std::string> watched_names,
-                                 int64_t settle)
-    : names(std::move(watched_names)), settle_ns(settle) {
+                                 std::vector<std::string> watched_final_names, int64_t settle)
+    : names(std::move(watched_names)), final_names(std::move(watched_final_names)), settle_ns(settle) {
     descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (descriptor < 0) return;
     if (inotify_add_watch(descriptor, folder.c_str(), watched_events) < 0) {
@@ -39,7 +39,9 @@ DirectoryEvents::~DirectoryEvents() {
 DirectoryEvents::DirectoryEvents(DirectoryEvents&& other) noexcept
     : descriptor(std::exchange(other.descriptor, -1)),
       names(std::move(other.names)),
+      final_names(std::move(other.final_names)),
       settle_ns(other.settle_ns),
+      last_was_final(other.last_was_final),
       last_event_ns(other.last_event_ns),
       next_fallback_ns(other.next_fallback_ns) {}
 
@@ -48,7 +50,9 @@ DirectoryEvents& DirectoryEvents::operator=(DirectoryEvents&& other) noexcept {
         if (descriptor >= 0) close(descriptor);
         descriptor = std::exchange(other.descriptor, -1);
         names = std::move(other.names);
+        final_names = std::move(other.final_names);
         settle_ns = other.settle_ns;
+        last_was_final = other.last_was_final;
         last_event_ns = other.last_event_ns;
         next_fallback_ns = other.next_fallback_ns;
     }
@@ -75,13 +79,19 @@ bool DirectoryEvents::changed() {
             if ((event->mask & IN_Q_OVERFLOW) != 0) named = true;
             if (event->len == 0) continue;
             const char* name = event->name;
-            if (std::any_of(names.begin(), names.end(), [name](const std::string& n) { return n == name; }))
+            const auto is_name = [name](const std::string& n) { return n == name; };
+            if (std::any_of(final_names.begin(), final_names.end(), is_name)) {
                 named = true;
+                last_was_final = true;
+            } else if (std::any_of(names.begin(), names.end(), is_name)) {
+                named = true;
+                last_was_final = false;
+            }
         }
     }
     const int64_t now = getMonotonicTimeNsec();
     if (named) last_event_ns = now;
-    if (last_event_ns == 0 || now - last_event_ns < settle_ns) return false;
+    if (last_event_ns == 0 || (!last_was_final && now - last_event_ns < settle_ns)) return false;
     last_event_ns = 0;
     return true;
 }

@@ -27,9 +27,10 @@ namespace {
 constexpr const char* build_errors_file = "build-errors.txt";
 // How often the game's loaded assets are looked at: a stat of each.
 constexpr int64_t check_interval_ns = 100'000'000;
-// A build moves the API's files in before the game's, a few ms apart: the
-// reload waits for the last.
-constexpr int64_t build_settle_ns = 30'000'000;
+// A build moves a new API in before the game compiled against it, a few ms
+// apart, and ends with the game or its errors: the reload waits for the
+// last, or this long after a change that ended otherwise.
+constexpr int64_t build_settle_ns = 100'000'000;
 
 // The slots of the live game objects, oldest first.
 std::vector<uint32_t> slotsByCreation(game::GameObjectPool& pool) {
@@ -69,7 +70,7 @@ bool GameReload::startGame(bool project, std::string& entry) {
 void GameReload::watchRunDirectory() {
     watching = true;
     run_directory_events =
-        DirectoryEvents(".", {game::api_assembly_file, game::game_assembly_file, build_errors_file}, build_settle_ns);
+        DirectoryEvents(".", {game::api_assembly_file}, {game::game_assembly_file, build_errors_file}, build_settle_ns);
     for (size_t i = 0; i < assembly_stamps.size(); ++i) assembly_stamps[i] = stampOf(game::game_assembly_files[i]);
     readBuildErrors();
     next_check_ns = getMonotonicTimeNsec() + check_interval_ns;

@@ -24,7 +24,9 @@ public:
         fs::remove_all(folder);
         fs::create_directories(folder);
         write("Game.dll", "first");
-        events = DirectoryEvents(folder.string(), {"Game.dll", "build-errors.txt"}, settle_ns);
+        write("Pelko.dll", "first");
+        // As a build's: the API, then the game or its errors, last.
+        events = DirectoryEvents(folder.string(), {"Pelko.dll"}, {"Game.dll", "build-errors.txt"}, settle_ns);
         ASSERT_TRUE(events.onEvents());
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -62,6 +64,14 @@ TEST_F(DirectoryEventsTest, EachWayANameChangesIsOneChangeAndOthersAreNone) {
         {"a watched file appears", [](DirectoryEventsTest& t) { t.write("build-errors.txt", "error"); }, 1},
         {"a watched file is removed", [](DirectoryEventsTest& t) { fs::remove(t.folder / "build-errors.txt"); }, 1},
         {"another file changes", [](DirectoryEventsTest& t) { t.moveIn("Game.dll.mdb", "symbols"); }, 0},
+        {"the API alone", [](DirectoryEventsTest& t) { t.moveIn("Pelko.dll", "second"); }, 1},
+        {"a build: the API, then the game",
+         [](DirectoryEventsTest& t) {
+             t.moveIn("Pelko.dll", "third");
+             t.moveIn("Game.dll.mdb", "symbols");
+             t.moveIn("Game.dll", "fourth");
+         },
+         1},
         {"a burst of renames",
          [](DirectoryEventsTest& t) {
              for (int i = 0; i < 5; ++i) {
@@ -77,16 +87,22 @@ TEST_F(DirectoryEventsTest, EachWayANameChangesIsOneChangeAndOthersAreNone) {
     }
 }
 
-TEST_F(DirectoryEventsTest, AChangeIsToldOnlyOnceItHasSettled) {
-    moveIn("Game.dll", "second");
+TEST_F(DirectoryEventsTest, AChangeIsToldOnceItHasSettledOrAtOnceWhenItsLastFileCame) {
+    moveIn("Pelko.dll", "second");
     EXPECT_FALSE(events.changed()) << "told while the build may still be moving files in";
     std::this_thread::sleep_for(std::chrono::nanoseconds(settle_ns + 10'000'000));
     EXPECT_TRUE(events.changed());
     EXPECT_FALSE(events.changed());
+
+    moveIn("Pelko.dll", "third");
+    EXPECT_FALSE(events.changed());
+    moveIn("Game.dll", "third");
+    EXPECT_TRUE(events.changed()) << "the game comes last";
+    EXPECT_FALSE(events.changed());
 }
 
 TEST(DirectoryEventsFallback, AFolderThatCantBeWatchedIsLookedAtByTheClock) {
-    DirectoryEvents events("/no/such/folder/for/pelko", {"Game.dll"}, settle_ns);
+    DirectoryEvents events("/no/such/folder/for/pelko", {"Pelko.dll"}, {"Game.dll"}, settle_ns);
     EXPECT_FALSE(events.onEvents());
     EXPECT_TRUE(events.changed());
     EXPECT_FALSE(events.changed()) << "not again before the interval";

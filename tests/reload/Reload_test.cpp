@@ -256,11 +256,8 @@ TEST_F(Reload, AGameWhoseThreadsFailedSleepOrSpinReloadsAndItsThreadsGo) {
 
 TEST_F(Reload, ANewBuildInTheRunDirectoryReloadsAndBuildErrorsShowUntilOneSucceeds) {
     engine().game_reload.watchRunDirectory();
-    // A frame sees the change, and the first frame once it has settled
-    // (a build moves its files in one after another) acts on it.
     const auto afterACheck = [] {
-        frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
         frames(1);
     };
     {
