@@ -257,6 +257,12 @@ class StartStamps(Folder):
         super().setUp()
         self.env = environment()
         del self.env["PELKO_BUILD_DIR"]
+        # scripts/run stamps the build of its flavour (build/, build-docking/);
+        # another build folder (the sanitizers') has none of its own.
+        flavour = run(["bash", "-c", 'root="$1"; . "$root/scripts/flavour.sh"; printf %s "$build_dir"', "-",
+                       PATHS.root], env=self.env)
+        if os.path.realpath(flavour.stdout) != PATHS.build_dir:
+            self.skipTest(f"scripts/run builds into {flavour.stdout}, not this build")
         self.stamps = os.path.join(PATHS.build_dir, "run-stamps")
         self.game = self.new_game("stamped")
 
