@@ -188,9 +188,16 @@ class Watcher(Folder):
         before = self.game_dll()
         with open(os.path.join(self.game, "Game.cs")) as file:
             code = file.read()
-        for i in range(10):
-            self.write(self.game, "Game.cs", code + f"// save {i}\n")
-            time.sleep(0.002)
+        # The burst's events all wait for the watcher, as they would if it
+        # saw them within its quiet time on any machine, however busy.
+        os.kill(self.watcher.pid, signal.SIGSTOP)
+        try:
+            for i in range(10):
+                self.write(self.game, "Game.cs", code + f"// save {i}\n")
+                self.write(self.game, f"levels/Level{i}.cs", f"public class Level{i} {{ }}\n")
+            time.sleep(0.2)
+        finally:
+            os.kill(self.watcher.pid, signal.SIGCONT)
         wait_until(lambda: self.game_dll() != before, 30, "the new Game.dll")
         self.quiet_for(1.5, "the burst")
         self.assertEqual(self.builds(), 1, self.said())
@@ -231,6 +238,16 @@ class Watcher(Folder):
         self.watcher.stdin.close()
         self.assertEqual(self.watcher.wait(10), 0)
         wait_until(lambda: not processes_watching(self.game), 10, "no process watching the folder")
+
+
+def stop(pelko):
+    if pelko.running():
+        pelko.process.send_signal(signal.SIGTERM)
+        try:
+            pelko.process.wait(20)
+        except subprocess.TimeoutExpired:
+            pass
+    pelko.kill()
 
 
 def processes_watching(folder):
@@ -323,7 +340,8 @@ class TwoPelkos(Folder):
     def test_a_second_pelko_of_a_running_game_folder_is_refused_and_changes_nothing(self):
         game = self.new_game("twice")
         first = Pelko(self.parent, environment(), [script("run"), game])
-        self.addCleanup(first.kill)
+        # Ended as a user ends it, so that the X server it runs in goes too.
+        self.addCleanup(stop, first)
         first.wait_for_line("stdout", "created sdl window", 60)
         run_dir = self.build_only(game).stdout.strip() or None
         self.assertIsNone(run_dir, "refused while the first runs")
