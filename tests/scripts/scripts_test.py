@@ -154,8 +154,24 @@ class Watcher(Folder):
                                         stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=self.errors,
                                         text=True, env=environment())
         self.addCleanup(self.end_watcher)
-        # inotifywait has set its watches once it waits in read().
-        time.sleep(1)
+        wait_until(self.every_folder_watched, 30, "the watcher's inotify watches")
+
+    def every_folder_watched(self):
+        """True once an inotifywait of the game's folder has a watch on each
+        of its folders (the kernel's own count, in fdinfo)."""
+        folders = sum(1 for _ in os.walk(self.game))
+        for pid in processes_watching(self.game):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as file:
+                    if not file.read().startswith(b"inotifywait"):
+                        continue
+                for fd in os.listdir(f"/proc/{pid}/fdinfo"):
+                    with open(f"/proc/{pid}/fdinfo/{fd}") as info:
+                        if info.read().count("inotify wd:") >= folders:
+                            return True
+            except OSError:
+                continue
+        return False
 
     def end_watcher(self):
         if self.watcher.poll() is None:
