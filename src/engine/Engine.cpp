@@ -96,6 +96,7 @@ void Engine::updateGameFrame(double delta_seconds) {
         recorded_events.clear();
     }
     sprites.makeWaitingTextures();
+    gizmos.clear();
     updateGameObjects(delta_seconds);
     if (playback.active() && playback.exhausted()) {
         playback.finish();
@@ -145,6 +146,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
             if (!frozen_sprites_failed) {
                 drawing_frozen_sprites = true;
                 sprites.draw();
+                gizmos.draw(main_window.sdl_renderer);
                 drawing_frozen_sprites = false;
             }
             gui::drawErrorWindow(error_message, &draw_error_window);
@@ -155,6 +157,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
             if (inspector.beginGameFrame(delta_seconds) && !game_reload.stopped()) updateGameFrame(delta_seconds);
             inspector.updatePassDone();
             sprites.draw();
+            gizmos.draw(main_window.sdl_renderer);
             inspector.drawPassDone();
             if (frame_callback) (*frame_callback)(delta_seconds);
         }

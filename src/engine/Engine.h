@@ -11,6 +11,7 @@
 #include "engine/EngineViews.h"
 #include "game/GameClock.h"
 #include "game/GameObjectPool.h"
+#include "game/Gizmos.h"
 #include "game/Sprites.h"
 #include "game/Texts.h"
 #include "guard/Watchdog.h"
@@ -126,7 +127,7 @@ public:
     std::shared_ptr<Mono::Assembly> engine_assembly;
     std::shared_ptr<Mono::Assembly> game_assembly;
     // Textures by resource name; emptied before the window's renderer goes.
-    resources::CacheStorage<resources::Texture> textures;
+    resources::CacheStorage<resources::Texture> textures{game::Sprites::idle_textures};
     // The game objects' sprites, drawn after the update pass and before the
     // frame callback.
     game::Sprites sprites{game_object_pool, textures};
@@ -134,6 +135,8 @@ public:
     // sprite pass draws with the sprites.
     resources::FontFaces fonts;
     game::Texts texts{game_object_pool.getCapacity(), fonts};
+    // The game's debug lines, drawn over the sprites.
+    game::Gizmos gizmos;
     // Sounds and music; let go before SDL is.
     audio::Audio audio;
     // Slots of the game objects destroyed during the update pass in

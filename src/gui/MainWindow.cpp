@@ -128,6 +128,7 @@ void MainWindow::close() {
     ImGui::DestroyContext();
     SDL_DestroyRenderer(sdl_renderer);
     SDL_DestroyWindow(sdl_window);
+    game_input.gamepads.closeAll();
     SDL_Quit();
 }
 

@@ -80,6 +80,15 @@ class AGameUnderTest(unittest.TestCase):
         shutil.copytree(FIXTURE, cls.game)
         cls.junit = os.path.join(cls.parent, "results.xml")
         cls.outcome = test_game(cls.game, "--junit", cls.junit)
+        # Each run empties the results folder: the screenshot is kept aside
+        # before the other runs below.
+        cls.shots = [os.path.join(root, name)
+                     for root, _, names in os.walk(os.path.join(PATHS.build_dir, "game-tests"))
+                     for name in names if name == "walker.png" and "tested game" in root]
+        for index, shot in enumerate(cls.shots):
+            kept = os.path.join(cls.parent, f"walker-{index}.png")
+            shutil.copy(shot, kept)
+            cls.shots[index] = kept
 
     @classmethod
     def tearDownClass(cls):
@@ -112,10 +121,8 @@ class AGameUnderTest(unittest.TestCase):
                     self.assertTrue(failure.text.startswith(report))
 
     def test_a_screenshot_is_the_frame_as_drawn(self):
-        shots = [os.path.join(root, name) for root, _, names in os.walk(os.path.join(PATHS.build_dir, "game-tests"))
-                 for name in names if name == "walker.png" and "tested game" in root]
-        self.assertEqual(len(shots), 1, shots)
-        image = Image.open(shots[0]).convert("RGB")
+        self.assertEqual(len(self.shots), 1, self.shots)
+        image = Image.open(self.shots[0]).convert("RGB")
         self.assertEqual(image.size, (1280, 720))
         # The 32-pixel square centred on (100, 100), the clear colour around.
         self.assertEqual(image.getpixel((100, 100)), (0, 200, 0))

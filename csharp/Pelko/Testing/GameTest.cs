@@ -91,7 +91,7 @@ namespace Pelko.Testing
         /// and the button is down in the next frame and released after
         /// it.</summary>
         /// <param name="button">0 left, 1 right, 2 middle, as
-        /// <see cref="Input.IsMouseButtonDown"/> numbers them.</param>
+        /// <see cref="Input.IsMouseButtonDown(int)"/> numbers them.</param>
         /// <param name="position">Where, in window pixels.</param>
         /// <exception cref="ArgumentOutOfRangeException">No such
         /// button.</exception>
