@@ -4,7 +4,9 @@ with `scripts/run` in an X server of its own, then a C# file of it saved
 again and again. For each game it prints the first build (from the start
 of `scripts/run` to the game's first frame) and, apart, the reloads: from
 a file's save to the first frame of the reloaded game, with the part that
-pelko's own reload took ("reloaded game in N ms").
+pelko's own reload took ("reloaded game in N ms"), and the compile alone
+(mcs as scripts/build-game runs it, beside the running game) with the
+ratio of the two.
 
     /usr/bin/python3 -B bench/hot_reload_session.py BUILD_DIR [--one-core]
 
@@ -105,10 +107,26 @@ def session(name, make, build_dir, prefix):
             totals.append(1000 * (time.monotonic() - saved))
             reloaded = [line for line in pelko.stdout[:at] if line.startswith("reloaded game in ")][-1]
             own.append(int(re.search(r"(\d+) ms", reloaded).group(1)))
+        # The compile alone, as scripts/build-game runs it, beside the
+        # running game as the reloads had it.
+        folder = os.path.join(parent, name)
+        sources = sorted(os.path.relpath(os.path.join(where, file), folder)
+                         for where, _, files in os.walk(folder) if "/." not in where
+                         for file in files if file.endswith(".cs"))
+        compiles = []
+        for _ in range(RELOADS):
+            started = time.monotonic()
+            subprocess.run(prefix + ["mcs", "-nologo", "-target:library", "-optimize+", "-debug+", "-unsafe+",
+                                     "-r:" + os.path.join(build_dir, "api", "Pelko.dll"),
+                                     "-out:" + os.path.join(parent, "compile-alone.dll")] + sources,
+                           cwd=folder, check=True, capture_output=True)
+            compiles.append(1000 * (time.monotonic() - started))
         pelko.kill()
         print(f"{name}: first build to first frame {first:.0f} ms; save to first reloaded frame: median "
               f"{statistics.median(totals):.0f} ms, max {max(totals):.0f} ms over {RELOADS}; "
-              f"of that pelko's reload: median {statistics.median(own):.0f} ms")
+              f"of that pelko's reload: median {statistics.median(own):.0f} ms; the compile alone: median "
+              f"{statistics.median(compiles):.0f} ms, {statistics.median(totals) / statistics.median(compiles):.2f} "
+              f"x of it")
     finally:
         xsession.close()
         shutil.rmtree(parent, ignore_errors=True)

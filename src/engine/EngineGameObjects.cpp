@@ -106,8 +106,13 @@ game::GameObject& Engine::createGameObject() {
     // crash trying.
     if (game_object_class == nullptr) PELKO_THROW(UsefulException_, "can't create GameObject before init");
 
+    // A full pool is refused before the managed object and its handle are
+    // made for nothing.
+    if (game_object_pool.getFirstUnusedIndex() == game::GameObjectPool::no_index)
+        PELKO_THROW(UsefulException_, game::GameObjectPool::full_message);
     game::GameObject fresh(mono_object_new(game_domain.get(), game_object_class));
-    // A full pool throws here, and `fresh`, still holding the handle, frees it.
+    // Should the pool fill all the same, it throws here, and `fresh`, still
+    // holding the handle, frees it.
     const uint32_t index = game_object_pool.emplace(std::move(fresh));
     const uint64_t id = next_object_id++;
     game::GameObject& object = game_object_pool.get(index);

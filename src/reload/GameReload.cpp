@@ -26,8 +26,12 @@ namespace {
 // Written by the watching scripts/run when a build failed, removed when one
 // succeeds.
 constexpr const char* build_errors_file = "build-errors.txt";
-// How often the run directory is looked at: a stat of three files.
+// How often the game's loaded assets are looked at: a stat of each.
 constexpr int64_t check_interval_ns = 100'000'000;
+// A build moves a new API in before the game compiled against it, a few ms
+// apart, and ends with the game or its errors: the reload waits for the
+// last, or this long after a change that ended otherwise.
+constexpr int64_t build_settle_ns = 100'000'000;
 
 // The slots of the live game objects, oldest first.
 std::vector<uint32_t> slotsByCreation(game::GameObjectPool& pool) {
@@ -74,6 +78,8 @@ bool GameReload::startGame(bool project, std::string& entry) {
 
 void GameReload::watchRunDirectory() {
     watching = true;
+    run_directory_events =
+        DirectoryEvents(".", {game::api_assembly_file}, {game::game_assembly_file, build_errors_file}, build_settle_ns);
     for (size_t i = 0; i < assembly_stamps.size(); ++i) assembly_stamps[i] = stampOf(game::game_assembly_files[i]);
     readBuildErrors();
     next_check_ns = getMonotonicTimeNsec() + check_interval_ns;
@@ -81,9 +87,7 @@ void GameReload::watchRunDirectory() {
 
 bool GameReload::reloadIfAsked() {
     if (watching) {
-        const int64_t now = getMonotonicTimeNsec();
-        if (now >= next_check_ns) {
-            next_check_ns = now + check_interval_ns;
+        if (run_directory_events.changed()) {
             // A failed build leaves the assemblies as they were; a new one
             // comes whole, moved in by rename.
             for (size_t i = 0; i < assembly_stamps.size(); ++i) {
@@ -94,6 +98,10 @@ bool GameReload::reloadIfAsked() {
                 }
             }
             if (!(stampOf(build_errors_file) == errors_stamp)) readBuildErrors();
+        }
+        const int64_t now = getMonotonicTimeNsec();
+        if (now >= next_check_ns) {
+            next_check_ns = now + check_interval_ns;
             // A changed image, font or sound is the new one from the next
             // frame on.
             resources::forEachChangedGameAsset([this](const std::string& name) { game.forgetAsset(name); });

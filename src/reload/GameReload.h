@@ -9,6 +9,7 @@
 
 #include "game/GameAssemblies.h"
 #include "mono/mono.h"
+#include "reload/DirectoryEvents.h"
 #include "reload/ReloadableGame.h"
 
 namespace pelko::reload {
@@ -98,6 +99,8 @@ private:
     bool restart_requested = false;
     bool game_stopped = false;
     int64_t next_check_ns = 0;
+    // A new build, or new build errors, in the run directory.
+    DirectoryEvents run_directory_events;
     // Of each of game::game_assembly_files.
     std::array<FileStamp, std::size(game::game_assembly_files)> assembly_stamps;
     FileStamp errors_stamp;
