@@ -5,7 +5,7 @@ namespace Pelko
     /// <summary>
     /// The game's window. Every member belongs to the game's main thread.
     /// </summary>
-    public static class Screen
+    public static partial class Screen
     {
         /// <summary>
         /// The window's width in the pixels that sprites are placed in,

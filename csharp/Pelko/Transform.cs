@@ -20,7 +20,7 @@ namespace Pelko
     /// object lives, and like the rest of the game API it belongs to the
     /// game's main thread.
     /// </remarks>
-    public sealed unsafe class Transform
+    public sealed unsafe partial class Transform
     {
         // The native transform's layout.
         [StructLayout(LayoutKind.Sequential)]
@@ -51,9 +51,12 @@ namespace Pelko
         public GameObject GameObject { get; }
 
         /// <summary>
-        /// Where the game object stands, in window pixels: origin at the top
-        /// left corner, x to the right, y down; (0, 0) at first. A sprite is
-        /// centred on it.
+        /// Where the game object stands in the world, which is the window's
+        /// pixels while the <see cref="Camera"/> follows the window: origin at
+        /// the top left corner, x to the right, y down; (0, 0) at first. A
+        /// sprite is centred on it. Under a <see cref="Parent"/>, setting it
+        /// puts the object there and changes its
+        /// <see cref="LocalPosition"/> to match.
         /// </summary>
         /// <exception cref="ObjectDisposedException">The game object has been
         /// destroyed.</exception>
@@ -64,12 +67,20 @@ namespace Pelko
             [MethodImpl(MethodImplOptions.AggressiveInlining)]
             get { return Live->Position; }
             [MethodImpl(MethodImplOptions.AggressiveInlining)]
-            set { Live->Position = value; }
+            set
+            {
+                if (linked)
+                    SetLinked(WorldPosition, value.X, value.Y, 0);
+                else
+                    Live->Position = value;
+            }
         }
 
         /// <summary>
-        /// The turn about <see cref="Position"/>, in degrees, counter-clockwise
-        /// on screen; 0 at first. Any value is taken: 370 draws as 10.
+        /// The turn about <see cref="Position"/> in the world, in degrees,
+        /// counter-clockwise on screen; 0 at first. Any value is taken: 370
+        /// draws as 10. Under a <see cref="Parent"/>, the parent's turn and
+        /// <see cref="LocalRotationDegrees"/> together.
         /// </summary>
         /// <exception cref="ObjectDisposedException">The game object has been
         /// destroyed.</exception>
@@ -80,13 +91,20 @@ namespace Pelko
             [MethodImpl(MethodImplOptions.AggressiveInlining)]
             get { return Live->RotationDegrees; }
             [MethodImpl(MethodImplOptions.AggressiveInlining)]
-            set { Live->RotationDegrees = value; }
+            set
+            {
+                if (linked)
+                    SetLinked(WorldRotation, 0, 0, value);
+                else
+                    Live->RotationDegrees = value;
+            }
         }
 
         /// <summary>
         /// Factors on the drawn size, <see cref="Vector2.X"/> across and
         /// <see cref="Vector2.Y"/> down before the turn; (1, 1) at first. A
-        /// negative factor mirrors.
+        /// negative factor mirrors. Under a <see cref="Parent"/>, the parent's
+        /// scale times <see cref="LocalScale"/>, axis by axis.
         /// </summary>
         /// <exception cref="ObjectDisposedException">The game object has been
         /// destroyed.</exception>
@@ -97,7 +115,13 @@ namespace Pelko
             [MethodImpl(MethodImplOptions.AggressiveInlining)]
             get { return Live->Scale; }
             [MethodImpl(MethodImplOptions.AggressiveInlining)]
-            set { Live->Scale = value; }
+            set
+            {
+                if (linked)
+                    SetLinked(WorldScale, value.X, value.Y, 0);
+                else
+                    Live->Scale = value;
+            }
         }
 
         /// <summary>

@@ -17,6 +17,9 @@ void registerFunctions() {
     registerScreenFunctions();
     registerTextFunctions();
     registerAudioFunctions();
+    registerWindowFunctions();
+    registerWorldFunctions();
+    registerTimeFunctions();
 }
 
 }  // namespace

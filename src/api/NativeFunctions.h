@@ -65,5 +65,8 @@ void registerAudioFunctions();
 void registerScreenFunctions();
 void registerInputFunctions();
 void registerThreadFunctions();
+void registerWindowFunctions();
+void registerWorldFunctions();
+void registerTimeFunctions();
 
 }  // namespace pelko::api

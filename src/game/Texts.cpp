@@ -73,6 +73,15 @@ void Texts::setAlignment(uint32_t slot, TextAlignment alignment) {
     changed(slot).alignment = alignment;
 }
 
+void Texts::setScreenSpace(uint32_t slot, bool screen_space) {
+    get(slot);
+    Text& text = *texts[slot];
+    if (text.screen_space == screen_space) return;
+    text.screen_space = screen_space;
+    // Only where the pass places it changes.
+    layout_changed = true;
+}
+
 void Texts::renderOne(Text& text, SDL_Renderer* renderer) {
     text.stale = false;
     const bool had_texture = text.texture != nullptr;

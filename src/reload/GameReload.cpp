@@ -115,6 +115,13 @@ void GameReload::reload() {
     logLine(_pelko_format("reloaded game in %lld ms", 1, static_cast<long long>(last_reload_ns / 1'000'000)));
 }
 
+void GameReload::restartGame() {
+    endGame();
+    std::string entry;
+    if (!startGame(game_project, entry))
+        PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, entry.c_str()));
+}
+
 void GameReload::saveState() {
     saved_states.clear();
     const auto save_state = hotReloadMethod<MonoString*(MonoObject*)>(game.apiAssembly(), "SaveState");

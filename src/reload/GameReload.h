@@ -49,6 +49,10 @@ public:
     // reloadIfAsked.
     void reload();
     void requestReload() { reload_requested = true; }
+    // Ends every game object as a reload does and starts the game's entry
+    // afresh, with the code loaded now and nothing saved. Throws when the
+    // entry can't be attached.
+    void restartGame();
 
     // No update pass runs: the last reload failed.
     bool stopped() const { return game_stopped; }
