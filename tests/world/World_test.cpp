@@ -432,6 +432,30 @@ TEST_F(World, VSyncTurnsOffAndOnAgain) {
     EXPECT_TRUE(probe<Mono::Bool()>("VSync")(nullptr));
 }
 
+TEST_F(World, TheWindowTakesASizeAndGoesFullscreenAndBack) {
+    ASSERT_EQ(callInts("SetWindowSize", 800, 600), "ok");
+    pelko::test::frames(2);
+    EXPECT_EQ(call("ScreenSize"), "800 x 600");
+    int width = 0, height = 0;
+    SDL_GetWindowSize(engine().main_window.sdl_window, &width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    ASSERT_EQ(str(probe<MonoString*(Mono::Bool)>("SetFullscreen")(nullptr, Mono::Bool(true))), "ok");
+    pelko::test::frames(3);
+    EXPECT_TRUE(probe<Mono::Bool()>("Fullscreen")(nullptr));
+    EXPECT_NE(SDL_GetWindowFlags(engine().main_window.sdl_window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_EQ(call("ScreenSize"), std::to_string(desktop.w) + " x " + std::to_string(desktop.h));
+
+    ASSERT_EQ(str(probe<MonoString*(Mono::Bool)>("SetFullscreen")(nullptr, Mono::Bool(false))), "ok");
+    ASSERT_EQ(callInts("SetWindowSize", window_width, window_height), "ok");
+    pelko::test::frames(3);
+    EXPECT_FALSE(probe<Mono::Bool()>("Fullscreen")(nullptr));
+    EXPECT_EQ(call("ScreenSize"), "1280 x 720");
+}
+
 // --- the clock --------------------------------------------------------------
 
 TEST_F(World, TimeScaleScalesGameTimeAndTheUpdateArgumentButNotTheUnscaledDelta) {
