@@ -97,8 +97,9 @@ namespace Pelko
 
         /// <summary>
         /// Makes a new game object, with no components and a
-        /// <see cref="Pelko.Transform"/> at the window's top left corner
-        /// (position 0, 0), unturned, at scale 1 and
+        /// <see cref="Pelko.Transform"/> at the world's origin (position 0, 0,
+        /// the window's top left corner while the <see cref="Camera"/> follows
+        /// the window), without a parent, unturned, at scale 1 and
         /// <see cref="Pelko.Transform.ZOrder"/> 0. Made during an update pass,
         /// it is first updated in the next one.
         /// </summary>

@@ -248,6 +248,24 @@ TEST_F(World, AScreenSpaceSpriteStaysPutWhileTheCameraMovesZoomsAndTurns) {
         << "where the camera shows it, " << seen;
 }
 
+TEST_F(World, AScreenSpaceTextStaysPutWhileAWorldTextMovesWithTheCamera) {
+    const auto text = probe<MonoObject*(MonoString*, float, float, Mono::Bool)>("Text");
+    text(nullptr, managed("Score"), 100, 100, Mono::Bool(true));
+    text(nullptr, managed("World"), 100, 300, Mono::Bool(false));
+    const Frame before = drawFrame();
+    const SDL_Rect hud = before.drawn({50, 50, 300, 100});
+    const SDL_Rect world = before.drawn({50, 250, 300, 100});
+    ASSERT_GT(hud.w, 30);
+    ASSERT_GT(world.w, 30);
+
+    ASSERT_EQ(call("SetCameraPosition", middle_x + 40, middle_y), "ok");
+    const Frame after = drawFrame();
+    const SDL_Rect hud_after = after.drawn({50, 50, 300, 100});
+    EXPECT_EQ(hud_after.x, hud.x);
+    EXPECT_EQ(hud_after.w, hud.w);
+    EXPECT_EQ(after.drawn({0, 250, 400, 100}).x, world.x - 40) << "the world's text went left with the view";
+}
+
 // --- parents and children ---------------------------------------------------
 
 TEST_F(World, AChildFollowsItsParentsMoveTurnAndScale) {
