@@ -38,6 +38,13 @@ namespace Pelko
         // the slot's next occupant.
         readonly ulong* slotId;
         readonly ulong id;
+        // What the slot's id is compared with before an access in place:
+        // `id` itself, until the transform becomes a parent or a child. From
+        // then on a value no slot holds, so that one comparison, the one
+        // every access makes anyway, sends its writes through the engine
+        // (which moves the descendants) and costs a transform that is
+        // nobody's parent or child nothing more.
+        ulong inPlaceId;
 
         internal Transform(GameObject gameObject, IntPtr native, IntPtr slotId)
         {
@@ -45,6 +52,7 @@ namespace Pelko
             this.native = (NativeTransform*)native;
             this.slotId = (ulong*)slotId;
             id = gameObject.Id;
+            inPlaceId = id;
         }
 
         /// <summary>The game object this is the transform of.</summary>
@@ -69,10 +77,10 @@ namespace Pelko
             [MethodImpl(MethodImplOptions.AggressiveInlining)]
             set
             {
-                if (linked)
-                    SetLinked(WorldPosition, value.X, value.Y, 0);
+                if (InPlace)
+                    native->Position = value;
                 else
-                    Live->Position = value;
+                    SetLinked(WorldPosition, value.X, value.Y, 0);
             }
         }
 
@@ -93,10 +101,10 @@ namespace Pelko
             [MethodImpl(MethodImplOptions.AggressiveInlining)]
             set
             {
-                if (linked)
-                    SetLinked(WorldRotation, 0, 0, value);
+                if (InPlace)
+                    native->RotationDegrees = value;
                 else
-                    Live->RotationDegrees = value;
+                    SetLinked(WorldRotation, 0, 0, value);
             }
         }
 
@@ -117,10 +125,10 @@ namespace Pelko
             [MethodImpl(MethodImplOptions.AggressiveInlining)]
             set
             {
-                if (linked)
-                    SetLinked(WorldScale, value.X, value.Y, 0);
+                if (InPlace)
+                    native->Scale = value;
                 else
-                    Live->Scale = value;
+                    SetLinked(WorldScale, value.X, value.Y, 0);
             }
         }
 
@@ -158,9 +166,22 @@ namespace Pelko
             [MethodImpl(MethodImplOptions.AggressiveInlining)]
             get
             {
-                if (IsStale)
+                if (!InPlace && IsStale)
                     GameObject.ThrowDestroyed();
                 return native;
+            }
+        }
+
+        // True when the transform is live and may be written in place: its
+        // object's slot, and nobody's parent or child. On the engine's thread
+        // only.
+        bool InPlace
+        {
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
+            get
+            {
+                EngineThread.Require();
+                return *slotId == inPlaceId;
             }
         }
     }

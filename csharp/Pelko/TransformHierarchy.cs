@@ -15,7 +15,8 @@ namespace Pelko
 
         static readonly Transform[] NoChildren = new Transform[0];
 
-        // Set once this transform has had a parent or a child.
+        // Set once this transform has had a parent or a child: from then on
+        // its world values are written through the engine.
         bool linked;
         Transform parent;
         // Null until the first child comes.
@@ -64,10 +65,10 @@ namespace Pelko
                 if (parent != null)
                     parent.children.Remove(this);
                 parent = value;
-                linked = true;
+                Link();
                 if (value != null)
                 {
-                    value.linked = true;
+                    value.Link();
                     if (value.children == null)
                         value.children = new List<Transform>();
                     value.children.Add(this);
@@ -181,14 +182,26 @@ namespace Pelko
             }
         }
 
+        void Link()
+        {
+            linked = true;
+            // No slot holds it: ids never reach the top bit, and a free
+            // slot's id (all bits set) is this value only for the id 2^63 - 1.
+            inPlaceId = id ^ (1UL << 63);
+        }
+
         void ReadLocal(out double rotation, out Vector2 scale, out Vector2 position)
         {
             if (!Native.GetLocalTransform(GameObject.Index, GameObject.Id, out rotation, out scale, out position))
                 GameObject.ThrowDestroyed();
         }
 
+        // A world value of a transform that is not written in place: a
+        // destroyed one's, which throws, or a parent's or a child's.
         void SetLinked(int value, float x, float y, double degrees)
         {
+            if (IsStale)
+                GameObject.ThrowDestroyed();
             ThrowOnFailure(Native.SetTransformValue(GameObject.Index, GameObject.Id, value, x, y, degrees), null);
         }
 
