@@ -41,6 +41,7 @@ namespace Pelko
                 throw new InvalidOperationException("Game objects are made with GameObject.Create().");
             transform = new Transform(this, native, slotId);
             ListForPass();
+            ForgetName();
         }
 
         /// <summary>
@@ -253,6 +254,7 @@ namespace Pelko
                     GameObject left = destroyQueue.Dequeue();
                     Native.DestroyGameObject(left.Index, left.Id);
                     left.transform.Unlink();
+                    left.ForgetName();
                 }
             }
             if (first != null)
@@ -302,6 +304,7 @@ namespace Pelko
                 // Aborted or not, the object leaves the game.
                 left = Native.DestroyGameObject(Index, Id);
                 transform.Unlink();
+                ForgetName();
             }
             if (!left)
                 return DestroyedException();

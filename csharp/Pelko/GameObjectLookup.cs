@@ -9,11 +9,32 @@ namespace Pelko
     // update pass's list of objects by slot, so they see what the pass sees.
     public sealed partial class GameObject
     {
-        string name = "";
+        // The names of the live game objects by slot, null for "": kept
+        // beside the objects rather than in them, whose size the update pass
+        // pays for. Grown with the highest named slot, never shrunk.
+        static string[] nameBySlot = new string[0];
+
+        string name
+        {
+            get
+            {
+                int slot = (int)Index;
+                return slot < nameBySlot.Length ? nameBySlot[slot] ?? "" : "";
+            }
+        }
+
+        // The slot's name goes with its object.
+        void ForgetName()
+        {
+            if ((int)Index < nameBySlot.Length)
+                nameBySlot[(int)Index] = null;
+        }
 
         /// <summary>
         /// The game object's name, "" at first, for <see cref="Find"/> and for
         /// pelko's "Scene" window, which lists it. Names need not be unique.
+        /// Still there while its components' <see cref="Component.OnDestroy"/>
+        /// run; "" once the object is gone.
         /// </summary>
         /// <exception cref="ArgumentNullException">Set to null.</exception>
         /// <exception cref="ArgumentException">Set to a text that holds a NUL
@@ -24,7 +45,7 @@ namespace Pelko
         /// than the game's main thread.</exception>
         public string Name
         {
-            get { return name; }
+            get { return transform.IsStale ? "" : name; }
             set
             {
                 if (value == null)
@@ -34,7 +55,10 @@ namespace Pelko
                 ThrowIfDestroyed();
                 if (!Native.SetObjectName(Index, Id, value))
                     ThrowDestroyed();
-                name = value;
+                int slot = (int)Index;
+                if (slot >= nameBySlot.Length)
+                    Array.Resize(ref nameBySlot, Math.Max(64, Math.Max(slot + 1, nameBySlot.Length * 2)));
+                nameBySlot[slot] = value.Length == 0 ? null : value;
             }
         }
 

@@ -33,17 +33,18 @@ namespace Pelko
         }
 
         readonly NativeTransform* native;
-        // The id of the game object in the slot now; it differs from `id` as
-        // soon as the object is destroyed, so a stale Transform never reaches
-        // the slot's next occupant.
+        // The id of the game object in the slot now; it differs from the
+        // object's id as soon as the object is destroyed, so a stale
+        // Transform never reaches the slot's next occupant.
         readonly ulong* slotId;
-        readonly ulong id;
-        // What the slot's id is compared with before an access in place:
-        // `id` itself, until the transform becomes a parent or a child. From
-        // then on a value no slot holds, so that one comparison, the one
-        // every access makes anyway, sends its writes through the engine
-        // (which moves the descendants) and costs a transform that is
-        // nobody's parent or child nothing more.
+        // What the slot's id is compared with before an access in place: the
+        // object's id, until the transform becomes a parent or a child. From
+        // then on the id with its top bit set (LinkedBit), a value no slot
+        // holds, so that one comparison, the one every access makes anyway,
+        // sends its writes through the engine (which moves the descendants)
+        // and a transform that is nobody's parent or child costs nothing
+        // more, not even a field: a pass over many reads one cache line of
+        // each.
         ulong inPlaceId;
 
         internal Transform(GameObject gameObject, IntPtr native, IntPtr slotId)
@@ -51,8 +52,7 @@ namespace Pelko
             GameObject = gameObject;
             this.native = (NativeTransform*)native;
             this.slotId = (ulong*)slotId;
-            id = gameObject.Id;
-            inPlaceId = id;
+            inPlaceId = gameObject.Id;
         }
 
         /// <summary>The game object this is the transform of.</summary>
@@ -157,7 +157,7 @@ namespace Pelko
             get
             {
                 EngineThread.Require();
-                return *slotId != id;
+                return *slotId != (inPlaceId & ~LinkedBit);
             }
         }
 

@@ -14,15 +14,33 @@ namespace Pelko
         const int LocalPositionValue = 3, LocalRotationValue = 4, LocalScaleValue = 5;
 
         static readonly Transform[] NoChildren = new Transform[0];
+        // Set in inPlaceId once the transform has had a parent or a child.
+        const ulong LinkedBit = 1UL << 63;
 
-        // Set once this transform has had a parent or a child: from then on
-        // its world values are written through the engine.
-        bool linked;
-        Transform parent;
-        // Null until the first child comes.
-        List<Transform> children;
-        // Where marking a subtree for Destroy stands among the children.
-        int markCursor;
+        // The managed side of a transform's links, kept by slot rather than
+        // in the transform, whose size the update pass pays for.
+        sealed class Links
+        {
+            public Transform Parent;
+            // Null until the first child comes.
+            public List<Transform> Children;
+            // Where marking a subtree for Destroy stands among the children.
+            public int MarkCursor;
+        }
+
+        // Null where the slot's transform has no links; grown with the
+        // highest slot that has, never shrunk.
+        static Links[] linksBySlot = new Links[0];
+
+        // From now on its world values are written through the engine.
+        bool linked => (inPlaceId & LinkedBit) != 0;
+
+        // The links of a linked transform; null for any other.
+        Links MyLinks => linked ? linksBySlot[GameObject.Index] : null;
+
+        Transform parent => linked ? linksBySlot[GameObject.Index].Parent : null;
+
+        List<Transform> children => linked ? linksBySlot[GameObject.Index].Children : null;
 
         /// <summary>
         /// The transform this one moves with, or null, the default. Set, the
@@ -62,16 +80,16 @@ namespace Pelko
                 int result = Native.SetParent(GameObject.Index, GameObject.Id, above != null,
                                               above == null ? 0 : above.Index, above == null ? 0 : above.Id);
                 ThrowOnFailure(result, value);
-                if (parent != null)
-                    parent.children.Remove(this);
-                parent = value;
-                Link();
+                Links mine = Link();
+                if (mine.Parent != null)
+                    mine.Parent.MyLinks.Children.Remove(this);
+                mine.Parent = value;
                 if (value != null)
                 {
-                    value.Link();
-                    if (value.children == null)
-                        value.children = new List<Transform>();
-                    value.children.Add(this);
+                    Links parents = value.Link();
+                    if (parents.Children == null)
+                        parents.Children = new List<Transform>();
+                    parents.Children.Add(this);
                 }
             }
         }
@@ -182,12 +200,20 @@ namespace Pelko
             }
         }
 
-        void Link()
+        // This transform's links, made when it becomes a parent or a child.
+        Links Link()
         {
-            linked = true;
+            if (linked)
+                return linksBySlot[GameObject.Index];
+            int slot = (int)GameObject.Index;
+            if (slot >= linksBySlot.Length)
+                Array.Resize(ref linksBySlot, Math.Max(64, Math.Max(slot + 1, linksBySlot.Length * 2)));
+            Links made = new Links();
+            linksBySlot[slot] = made;
             // No slot holds it: ids never reach the top bit, and a free
             // slot's id (all bits set) is this value only for the id 2^63 - 1.
-            inPlaceId = id ^ (1UL << 63);
+            inPlaceId |= LinkedBit;
+            return made;
         }
 
         void ReadLocal(out double rotation, out Vector2 scale, out Vector2 position)
@@ -230,14 +256,22 @@ namespace Pelko
         // children, and any children left become objects of their own.
         internal void Unlink()
         {
-            if (parent != null && parent.children != null)
-                parent.children.Remove(this);
-            parent = null;
-            if (children == null)
+            Links mine = MyLinks;
+            if (mine == null)
                 return;
-            foreach (Transform child in children)
-                child.parent = null;
-            children.Clear();
+            if (mine.Parent != null && mine.Parent.MyLinks != null && mine.Parent.MyLinks.Children != null)
+                mine.Parent.MyLinks.Children.Remove(this);
+            if (mine.Children != null)
+            {
+                foreach (Transform child in mine.Children)
+                {
+                    Links below = child.MyLinks;
+                    if (below != null)
+                        below.Parent = null;
+                }
+            }
+            linksBySlot[GameObject.Index] = null;
+            inPlaceId &= ~LinkedBit;
         }
 
         // Marks this game object and its descendants for Destroy, children
@@ -247,14 +281,15 @@ namespace Pelko
         internal void MarkSubtree()
         {
             Transform at = this;
-            markCursor = 0;
+            Links atLinks = MyLinks;
+            atLinks.MarkCursor = 0;
             while (true)
             {
                 Transform next = null;
-                List<Transform> below = at.children;
-                while (below != null && at.markCursor < below.Count)
+                List<Transform> below = atLinks.Children;
+                while (below != null && atLinks.MarkCursor < below.Count)
                 {
-                    Transform child = below[at.markCursor++];
+                    Transform child = below[atLinks.MarkCursor++];
                     if (!child.GameObject.IsDestroyed)
                     {
                         next = child;
@@ -263,17 +298,26 @@ namespace Pelko
                 }
                 if (next != null)
                 {
-                    next.markCursor = 0;
                     at = next;
+                    atLinks = next.MyLinks;
+                    atLinks.MarkCursor = 0;
                     continue;
                 }
                 at.GameObject.MarkForDestroy();
                 if (at == this)
                     return;
-                at = at.parent;
+                at = atLinks.Parent;
+                atLinks = at.MyLinks;
             }
         }
 
-        internal bool HasChildren => children != null && children.Count > 0;
+        internal bool HasChildren
+        {
+            get
+            {
+                List<Transform> below = children;
+                return below != null && below.Count > 0;
+            }
+        }
     }
 }
