@@ -220,9 +220,10 @@ TEST(FrameLoop, TheCameraChildrenAndScreenSpaceAllocateNothingPerFrame) {
     engine().world.camera.setZoom(1.5, {1280, 720});
     engine().world.camera.setRotationDegrees(20, {1280, 720});
 
-    pelko::test::frames(20);
-    const Counted counted = count([] { pelko::test::frames(200); });
-    EXPECT_EQ(0u, counted.allocations) << "over 200 frames\n" << counted.stacks;
+    // Few frames: the pool is full by now, each frame a pass over all of it.
+    pelko::test::frames(10);
+    const Counted counted = count([] { pelko::test::frames(30); });
+    EXPECT_EQ(0u, counted.allocations) << "over 30 frames\n" << counted.stacks;
     EXPECT_NE(engine().world.hierarchy.parentOf(1), pelko::world::Hierarchy::none);
     EXPECT_FALSE(pelko::test::windowShown("ERROR"));
     engine().world.camera.reset();
