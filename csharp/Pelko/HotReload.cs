@@ -64,6 +64,15 @@ namespace Pelko
             {
                 writer.Add(Number(gameObject.Index));
                 writer.Add(Number(gameObject.Id));
+                // The engine keeps names and links with the slots; the new
+                // code's mirror of them is made from these.
+                writer.Add(gameObject.Name);
+                Transform parent = gameObject.Transform.Parent;
+                writer.Add(parent == null ? "-" : Number(parent.GameObject.Id));
+                IReadOnlyList<Transform> children = gameObject.Transform.Children;
+                writer.Add(Number(children.Count));
+                foreach (Transform child in children)
+                    writer.Add(Number(child.GameObject.Id));
                 writer.Add(Number(gameObject.Components.Count));
                 foreach (Component component in gameObject.Components)
                 {
@@ -148,6 +157,18 @@ namespace Pelko
             var objects = new Dictionary<ulong, object>();
             foreach (SavedObject gameObject in saved)
                 objects[gameObject.Id] = GameObject.CarriedOver(gameObject.Id, gameObject.Slot);
+            foreach (SavedObject savedObject in saved)
+            {
+                var gameObject = (GameObject)objects[savedObject.Id];
+                gameObject.CarryName(savedObject.Name);
+                Transform parent = savedObject.ParentId == "-"
+                    ? null
+                    : ((GameObject)objects[ulong.Parse(savedObject.ParentId, CultureInfo.InvariantCulture)]).Transform;
+                var children = new List<Transform>(savedObject.ChildIds.Length);
+                foreach (ulong child in savedObject.ChildIds)
+                    children.Add(((GameObject)objects[child]).Transform);
+                gameObject.Transform.CarryLinks(parent, children);
+            }
 
             // Then every component, made from the new class, in its place.
             // Each object's new components at their saved places, null where
@@ -637,6 +658,10 @@ namespace Pelko
         {
             internal uint Slot;
             internal ulong Id;
+            internal string Name;
+            // "-" for none.
+            internal string ParentId;
+            internal ulong[] ChildIds;
             internal SavedComponent[] Components;
         }
 
@@ -697,8 +722,13 @@ namespace Pelko
                 var gameObject = new SavedObject
                 {
                     Slot = uint.Parse(reader.Next(), CultureInfo.InvariantCulture),
-                    Id = ulong.Parse(reader.Next(), CultureInfo.InvariantCulture)
+                    Id = ulong.Parse(reader.Next(), CultureInfo.InvariantCulture),
+                    Name = reader.Next(),
+                    ParentId = reader.Next()
                 };
+                gameObject.ChildIds = new ulong[reader.NextInt()];
+                for (int child = 0; child < gameObject.ChildIds.Length; child++)
+                    gameObject.ChildIds[child] = ulong.Parse(reader.Next(), CultureInfo.InvariantCulture);
                 gameObject.Components = new SavedComponent[reader.NextInt()];
                 for (int c = 0; c < gameObject.Components.Length; c++)
                 {

@@ -19,6 +19,9 @@ namespace gui {
 class GameInput;
 class MainWindow;
 }  // namespace gui
+namespace world {
+struct World;
+}
 }  // namespace pelko
 
 namespace pelko::api {
@@ -53,9 +56,12 @@ struct ApiTarget {
     game::Texts& texts;
     audio::Audio& audio;
     const gui::GameInput& input;
-    const game::GameClock& clock;
+    // Game code sets its scale.
+    game::GameClock& clock;
     // The window's size and title.
     gui::MainWindow& window;
+    // Parents and children, names, the camera.
+    world::World& world;
     ApiActions& actions;
     game::Gizmos& gizmos;
 };

@@ -21,6 +21,9 @@ void registerFunctions() {
     registerGizmoFunctions();
     registerGamepadFunctions();
     registerFileFunctions();
+    registerWindowFunctions();
+    registerWorldFunctions();
+    registerTimeFunctions();
 }
 
 }  // namespace

@@ -69,5 +69,8 @@ void registerScreenFunctions();
 void registerInputFunctions();
 void registerThreadFunctions();
 void registerFileFunctions();
+void registerWindowFunctions();
+void registerWorldFunctions();
+void registerTimeFunctions();
 
 }  // namespace pelko::api

@@ -135,6 +135,19 @@ void Engine::replaySession(session::Session recorded, const std::string& name) {
 
 void Engine::stopLoop() { loop_running = false; }
 
+void Engine::restartScene() {
+    world.restart_requested = false;
+    world.camera.reset();
+    game_clock.scale = 1.0;
+    game_reload.restartScene();
+}
+
+void Engine::updateView() {
+    int width = 0, height = 0;
+    main_window.getSize(&width, &height);
+    sprites.setView(world.camera.viewFor({width, height}));
+}
+
 void Engine::quit() {
     quit_requested = true;
     loop_running = false;
@@ -159,7 +172,9 @@ void Engine::tryDrawFrame(double delta_seconds) {
             draw_error_window = false;
             frozen_sprites_failed = false;
         }
+        if (world.restart_requested && !draw_error_window) restartScene();
         main_window.beginFrame();
+        updateView();
         if (draw_error_window) {
             if (!frozen_sprites_failed) {
                 drawing_frozen_sprites = true;

@@ -27,6 +27,7 @@
 #include "resources/CacheStorage.h"
 #include "resources/FontFaces.h"
 #include "resources/textures.h"
+#include "world/World.h"
 #include "session/Playback.h"
 #include "session/Session.h"
 
@@ -96,6 +97,11 @@ public:
     // The asset `name` changed: its decoded copies are dropped, and its next
     // use reads it anew.
     void forgetAsset(const std::string& name);
+    // Scene.Reload: every game object ends and the game's entry starts
+    // afresh, with the camera and the clock's scale as at start-up.
+    void restartScene();
+    // The camera's view of the window as it is now, for the sprite pass.
+    void updateView();
     // The game's part of a frame: the input the frame reads settled, the
     // textures that wait made, and the update pass.
     void updateGameFrame(double delta_seconds);
@@ -165,6 +171,8 @@ public:
     bool update_pass_running = false;
     // Advanced by every update pass.
     game::GameClock game_clock;
+    // Parents and children, names and the camera.
+    world::World world{game_object_pool};
     bool quit_requested = false;
     // While "ERROR" is shown the sprites stay drawn as the failure left
     // them, unless drawing them is what failed.

@@ -142,14 +142,16 @@ bool Engine::startGame(bool game_project, std::string& entry) {
     // both out of this pass.
     const uint64_t first_new_id = next_object_id;
     game_clock.advance(delta_seconds);
+    // Game time: the frame time at the game's Time.Scale.
+    const double game_seconds = game_clock.delta_seconds;
     const Watchdog::Watch watch(watchdog);
     const UpdatePass pass(*this);
     if (game_object_update_pass.isBound()) {
-        game_object_update_pass(nullptr, delta_seconds, first_new_id);
+        game_object_update_pass(nullptr, game_seconds, first_new_id);
         return;
     }
     for (game::GameObject& object : game_object_pool)
-        if (object.id < first_new_id) game_object_invoke_update(object.getManagedObject(), delta_seconds);
+        if (object.id < first_new_id) game_object_invoke_update(object.getManagedObject(), game_seconds);
 }
 
 void Engine::forgetAsset(const std::string& name) {
@@ -169,6 +171,7 @@ void Engine::destroyGameObject(uint32_t index) {
     // Not drawn again, even in the frame of this pass.
     sprites.remove(index);
     texts.remove(index);
+    world.remove(index);
     if (update_pass_running) pending_destroys.push_back(index);
     else game_object_pool.erase(index);
 }

@@ -20,12 +20,17 @@ void Engine::startFreshScene(int32_t random_seed) {
         ++at;
         sprites.remove(index);
         texts.remove(index);
+        world.remove(index);
         game_object_pool.erase(index);
     }
     pending_destroys.clear();
     unloadGameAssembly();
     loadGameAssembly();
     game_clock = {};
+    // Nor the last scene's view of its world.
+    world.camera.reset();
+    world.camera.setLogicalSize(0, 0);
+    world.restart_requested = false;
     // What the last test left queued (a pad it unplugged) goes with it.
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -34,7 +39,8 @@ void Engine::startFreshScene(int32_t random_seed) {
     main_window.game_input_replayed = false;
     seedRandomNumbers(random_seed);
     std::string entry;
-    if (!startGame(true, entry))
+    // Through the reload, which then knows a Scene.Reload's entry.
+    if (!game_reload.startGame(true, entry))
         PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, entry.c_str()));
 }
 
@@ -46,7 +52,9 @@ void Engine::stepTestFrame(double delta_seconds) {
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE) == 1)
         main_window.game_input.handleEvent(event);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (world.restart_requested) restartScene();
     main_window.beginFrame();
+    updateView();
     try {
         updateGameFrame(delta_seconds);
         sprites.draw();

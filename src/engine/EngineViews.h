@@ -28,6 +28,8 @@ public:
     gui::MainWindow& window() override;
     game::GameObjectPool& gameObjects() override;
     game::Sprites& sprites() override;
+    const std::string& objectName(uint32_t slot) override;
+    void transformWritten(uint32_t slot) override;
 
     const Mono::Assembly* apiAssembly() override;
     MonoDomain* gameDomain() override;

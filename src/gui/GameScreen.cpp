@@ -29,8 +29,8 @@ void MainWindow::setTitle(const std::string& text) {
 
 void MainWindow::getSize(int* width, int* height) const {
     if (sdl_window == nullptr) {
-        *width = initial_width;
-        *height = initial_height;
+        *width = opening_width;
+        *height = opening_height;
         return;
     }
     SDL_GetWindowSize(sdl_window, width, height);

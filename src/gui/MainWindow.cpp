@@ -25,11 +25,16 @@ void MainWindow::open(const std::string& title) {
 
     // A title the game set before the window opened wins.
     if (!title_set) this->title = title;
+    // A size, fullscreen or vertical sync that the game set before the
+    // window opened, too.
     sdl_window = SDL_CreateWindow(this->title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  initial_width, initial_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  opening_width, opening_height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                      (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (sdl_window == nullptr) PELKO_THROW(SDLException_);
 
-    sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    sdl_renderer = SDL_CreateRenderer(sdl_window, -1,
+                                      SDL_RENDERER_ACCELERATED | (vsync_on ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (sdl_renderer == nullptr) PELKO_THROW(SDLException_);
 
     SDL_RendererInfo info{};

@@ -44,6 +44,18 @@ public:
     static constexpr int initial_width = 1280;
     static constexpr int initial_height = 720;
 
+    // Desktop fullscreen, or the window as it was. Before open, how it
+    // opens. Throws when SDL refuses.
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const { return fullscreen; }
+    // The window's size in window units; before open, the size it opens
+    // at. Both must be positive.
+    void setWindowSize(int width, int height);
+    // Presenting in step with the display; before open, how the renderer
+    // is made. Throws when SDL refuses.
+    void setVSync(bool vsync);
+    bool vsync() const { return vsync_on; }
+
     int32_t fps_max = 60;
     float font_size = 14.0f;
     ImVec4 clear_color{35.0f / 255.0f, 35.0f / 255.0f, 50.0f / 255.0f, 1.0f};
@@ -84,6 +96,11 @@ private:
 
     std::string title = "pelko";
     bool title_set = false;
+    // What the window opens with.
+    int opening_width = initial_width;
+    int opening_height = initial_height;
+    bool fullscreen = false;
+    bool vsync_on = true;
     // A UI window was the last thing clicked on a game's screen.
     bool ui_clicked_last = false;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace Mono {
 class Assembly;
 }
@@ -27,6 +30,11 @@ public:
     // pelko's C# API as loaded into the game's domain now; null while no
     // game code is loaded.
     virtual const Mono::Assembly* apiAssembly() = 0;
+    // The name the game gave the game object in `slot`, "" for none.
+    virtual const std::string& objectName(uint32_t slot) = 0;
+    // The transform in `slot` was written in place: whatever follows it
+    // (its children) follows now.
+    virtual void transformWritten(uint32_t slot) = 0;
 
 protected:
     ~InspectedGame() = default;

@@ -99,7 +99,9 @@ void Inspector::outlineSelection() {
     if (selected.empty() || selected.slot >= pool.getCapacity() || !pool.isIndexUsed(selected.slot)) return;
     const game::GameObject& object = pool.get(selected.slot);
     if (object.id != selected.id || !game.sprites().has(selected.slot)) return;
-    const auto corners = game::spriteCorners(game.sprites().get(selected.slot), object.transform);
+    const game::Sprite& sprite = game.sprites().get(selected.slot);
+    const auto corners = game::spriteCorners(
+        sprite, game::onWindow(game.sprites().currentView(), sprite.screen_space, object.transform));
     const SDL_FPoint points[5] = {{corners[0].x, corners[0].y},
                                   {corners[1].x, corners[1].y},
                                   {corners[2].x, corners[2].y},

@@ -229,6 +229,13 @@ void GameReload::restartGame() {
     reload_failure.clear();
 }
 
+void GameReload::restartScene() {
+    endGame();
+    std::string entry;
+    if (!startGame(game_project, entry))
+        PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, entry.c_str()));
+}
+
 void GameReload::endGame() {
     game::GameObjectPool& pool = game.gameObjects();
     // What the managed Destroy is, for the code loaded now; an assembly

@@ -61,6 +61,10 @@ public:
     // can't start, and the game stays stopped until a reload succeeds.
     void restart();
     void requestRestart() { restart_requested = true; }
+    // Ends every game object as a reload does and starts the game's entry
+    // afresh, with the code loaded now and nothing saved (Scene.Reload).
+    // Throws when the entry can't be attached.
+    void restartScene();
 
     // No update pass runs: the last restart failed, and there is no scene
     // to carry over until one succeeds.

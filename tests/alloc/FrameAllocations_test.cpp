@@ -197,10 +197,42 @@ TEST(FrameLoop, AllocatesNothingPerFrameAfterWarmUp) {
                                        << alloc_test::recordedStacks();
 }
 
+// Loaded once, by whichever test needs them first.
+Mono::Assembly& allocFixtures() {
+    static const auto fixtures = engine().runtime.loadAssembly("AllocFixtures.dll");
+    return *fixtures;
+}
+
+// The world as a game with a camera has it: every other game object the
+// child of the one before it, the children moving their transforms through
+// their parents' frames every frame, a zoomed and turned camera and a HUD
+// of sprites in screen space over it.
+TEST(FrameLoop, TheCameraChildrenAndScreenSpaceAllocateNothingPerFrame) {
+    pelko::test::ensureWindowOpen();
+    const Mono::Method<void(MonoObject*, MonoObject*)> adopt{allocFixtures().getClass("PelkoAlloc", "Family"),
+                                                             "Adopt"};
+    auto& pool = engine().game_object_pool;
+    for (uint32_t slot = 1; slot < game_objects; slot += 2) {
+        ASSERT_TRUE(engine().tryCreateComponent(pool.get(slot), "PelkoAlloc.TransformWriter"));
+        adopt(nullptr, pool.get(slot).getManagedObject(), pool.get(slot - 1).getManagedObject());
+    }
+    for (uint32_t slot = 0; slot < game_objects; slot += 16) engine().sprites.setScreenSpace(slot, true);
+    engine().world.camera.setZoom(1.5, {1280, 720});
+    engine().world.camera.setRotationDegrees(20, {1280, 720});
+
+    // Few frames: the pool is full by now, each frame a pass over all of it.
+    pelko::test::frames(10);
+    const Counted counted = count([] { pelko::test::frames(30); });
+    EXPECT_EQ(0u, counted.allocations) << "over 30 frames\n" << counted.stacks;
+    EXPECT_NE(engine().world.hierarchy.parentOf(1), pelko::world::Hierarchy::none);
+    EXPECT_FALSE(pelko::test::windowShown("ERROR"));
+    engine().world.camera.reset();
+}
+
 // Every slot of the pool holds a game object that reads and writes its
 // transform in place every frame. Last: it fills the pool.
 TEST(UpdatePass, WritingEveryTransformAllocatesNothingPerFrame) {
-    engine().runtime.loadAssembly("AllocFixtures.dll");
+    allocFixtures();
     auto& pool = engine().game_object_pool;
     while (pool.getFirstUnusedIndex() != pelko::game::GameObjectPool::no_index) {
         pelko::game::GameObject& object = engine().createGameObject();

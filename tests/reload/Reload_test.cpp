@@ -199,6 +199,8 @@ TEST_F(Reload, EveryObjectKeepsItsSlotIdComponentsAndFields) {
     const uint64_t next_id = engine().next_object_id;
     const std::string described = Mono::toUtf8(call<MonoString*>(kinds(), "Describe"));
     ASSERT_NE(described.find("gone 1 destroyed"), std::string::npos) << described;
+    const std::string world = Mono::toUtf8(call<MonoString*>(kinds(), "DescribeWorld"));
+    ASSERT_EQ(world, "name other, parent none, children 3 (mine) 2 (mine) , found True");
     ASSERT_EQ(field<int>(kinds(), "NotKept"), 12);
     const SDL_Texture* turtle =
         engine().textures.getOrCreate("tutel.png", engine().main_window.sdl_renderer).texture.get();
@@ -232,6 +234,7 @@ TEST_F(Reload, EveryObjectKeepsItsSlotIdComponentsAndFields) {
     // Every kind of field holds what it held, references reach the same
     // objects, and a [NonSerialized] field and a dictionary start afresh.
     EXPECT_EQ(Mono::toUtf8(call<MonoString*>(kinds(), "Describe")), described);
+    EXPECT_EQ(Mono::toUtf8(call<MonoString*>(kinds(), "DescribeWorld")), world);
     EXPECT_EQ(field<int>(kinds(), "NotKept"), 11);
     EXPECT_EQ(call<int>(kinds(), "TableCount"), 0);
     EXPECT_EQ(field<int>(componentAt(objectWithId(4), 1), "Steps"), steps);
