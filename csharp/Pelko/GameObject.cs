@@ -492,6 +492,7 @@ namespace Pelko
                     components.Remove(component);
             }
             CountCalls(component);
+            CountPhysicsCalls(component);
         }
     }
 }

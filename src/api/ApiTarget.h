@@ -14,6 +14,9 @@ class Sprites;
 class Texts;
 struct GameClock;
 }  // namespace game
+namespace physics {
+class PhysicsWorld;
+}
 namespace gui {
 class GameInput;
 class MainWindow;
@@ -55,6 +58,7 @@ struct ApiTarget {
     const game::GameClock& clock;
     // The window's size and title.
     gui::MainWindow& window;
+    physics::PhysicsWorld& physics;
     ApiActions& actions;
 };
 

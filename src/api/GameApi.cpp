@@ -17,6 +17,7 @@ void registerFunctions() {
     registerScreenFunctions();
     registerTextFunctions();
     registerAudioFunctions();
+    registerPhysicsFunctions();
 }
 
 }  // namespace

@@ -65,5 +65,6 @@ void registerAudioFunctions();
 void registerScreenFunctions();
 void registerInputFunctions();
 void registerThreadFunctions();
+void registerPhysicsFunctions();
 
 }  // namespace pelko::api

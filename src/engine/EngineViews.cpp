@@ -7,7 +7,7 @@ namespace pelko {
 
 EngineViews::EngineViews(Engine& engine)
     : api{engine.game_object_pool, engine.sprites, engine.texts, engine.audio, engine.main_window.game_input,
-          engine.game_clock, engine.main_window, *this},
+          engine.game_clock, engine.main_window, engine.physics, *this},
       engine(engine) {}
 
 game::GameObject& EngineViews::createGameObject() { return engine.createGameObject(); }
