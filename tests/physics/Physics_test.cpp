@@ -263,6 +263,23 @@ TEST_F(Physics, FailingCallbackIsReportedWithItsLine) {
     step(5);
 }
 
+TEST_F(Physics, RestingAndMovingBodiesAllocateNoManagedMemoryPerFrame) {
+    static const Mono::Method<void()> build(scenes(), "RestingAndMoving");
+    static const Mono::Method<long long()> allocated(scenes(), "AllocatedBytes");
+    static const Mono::Method<long long()> thousand(scenes(), "CountedBytesOfAThousand");
+    // The count sees what is allocated.
+    ASSERT_GE(thousand(nullptr), 1000);
+    build(nullptr);
+    step(300);
+    takeLog();
+    const long long before = allocated(nullptr);
+    step(600);
+    EXPECT_EQ(allocated(nullptr) - before, 0) << "bytes over 600 frames";
+    EXPECT_EQ(takeLog(), "") << "no contact began while resting";
+    EXPECT_NEAR(number("Y", "ball7"), 568.0f, 1.5f);
+    EXPECT_GT(number("X", "mover3"), 120.0f + 30.0f * 14.0f);
+}
+
 // --- Queries ---------------------------------------------------------------
 
 struct QueryCase {
