@@ -51,9 +51,12 @@ namespace PhysicsBench
 
         // `count` circles in a grid `columns` wide, dropped into an open box:
         // the same figures as the bare world of physics_bench.cpp.
-        public static void Drop(int count, int columns, float radius, float spacing, float boxWidth, float floorY)
+        public static void Drop(int count, int columns, float radius, float spacing, float boxWidth, float floorY,
+                                float pixelsPerMeter)
         {
-            Physics2D.Gravity = new Vector2(0, 980);
+            Physics2D.PixelsPerMeter = pixelsPerMeter;
+            // 10 meters per second squared.
+            Physics2D.Gravity = new Vector2(0, 10 * pixelsPerMeter);
             Wall(boxWidth / 2, floorY + 10, boxWidth, 20);
             Wall(-10, floorY / 2, 20, floorY);
             Wall(boxWidth + 10, floorY / 2, 20, floorY);
@@ -65,6 +68,7 @@ namespace PhysicsBench
         // circle overlapping a static one a little.
         public static void Pairs(int count)
         {
+            Physics2D.PixelsPerMeter = 100;
             Physics2D.Gravity = Vector2.Zero;
             for (int i = 0; i < count; i++)
             {

@@ -6,8 +6,12 @@
 //   frame), pelko's whole physics frame (the fixed step, the transforms
 //   written back into the game objects, the collision callbacks dispatched
 //   to C#) and the bare step with its positions read back into an array.
+//   Each box runs again with a second bare world in pelko's place, "(bare)":
+//   the ratio two equal programs get, the method's own spread.
 //   Printed: ms per frame while the circles fall and land, and while they
-//   rest, with pelko's ratio to the bare program.
+//   rest (120 frames each, or the count given as the first argument), with
+//   pelko's ratio to the bare program. A second argument is the most
+//   circles to drop.
 // dispatch: 500 pairs of circles that begin to touch in one step; the
 //   engine's dispatch of their callbacks against a C# loop making the same
 //   calls (a Collision2D for each side, each component's callback), in
@@ -20,7 +24,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -31,11 +37,14 @@
 namespace {
 
 constexpr double frame_seconds = 1.0 / 60.0;
-constexpr float pixels_per_meter = 100.0f;
-constexpr float radius = 6.0f;
-constexpr float spacing = 14.0f;
-constexpr int falling_frames = 240;
-constexpr int resting_frames = 240;
+// Circles of 8 pixels at 20 pixels to the meter: 0.4 m, in Box2D's range,
+// as a game of small sprites sets it.
+constexpr float pixels_per_meter = 20.0f;
+constexpr float radius = 8.0f;
+constexpr float spacing = 18.0f;
+// Two seconds of each by default; the first argument gives another count.
+int falling_frames = 120;
+int resting_frames = 120;
 
 int64_t nowNsec() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -52,13 +61,17 @@ struct Box {
 Box boxFor(int count) {
     const int columns = count <= 1000 ? 40 : count <= 4000 ? 80 : 125;
     const int rows = (count + columns - 1) / columns;
-    return {count, columns, columns * spacing, rows * spacing + 400.0f};
+    return {count, columns, columns * spacing, rows * spacing + 200.0f};
 }
 
-// The bare program: the same world, stepped, its positions read back.
+// The bare program: the same world, stepped, its positions read back. Like
+// pelko's, one world for every box, its bodies destroyed between them, so
+// that both go through the same history.
 class BareWorld {
 public:
-    explicit BareWorld(const Box& box) : world(b2Vec2{0.0f, 980.0f / pixels_per_meter}) {
+    BareWorld() : world(b2Vec2{0.0f, 10.0f}) {}
+
+    void fill(const Box& box) {
         wall(box.width / 2, box.floor_y + 10, box.width, 20);
         wall(-10, box.floor_y / 2, 20, box.floor_y);
         wall(box.width + 10, box.floor_y / 2, 20, box.floor_y);
@@ -80,6 +93,15 @@ public:
         positions.resize(bodies.size());
     }
 
+    void clear() {
+        for (b2Body* body = world.GetBodyList(); body != nullptr;) {
+            b2Body* next = body->GetNext();
+            world.DestroyBody(body);
+            body = next;
+        }
+        bodies.clear();
+    }
+
     void frame() {
         world.Step(static_cast<float>(frame_seconds), 8, 3);
         for (size_t i = 0; i < bodies.size(); ++i) positions[i] = pixels_per_meter * bodies[i]->GetPosition();
@@ -92,7 +114,11 @@ private:
         b2Body* body = world.CreateBody(&definition);
         b2PolygonShape shape;
         shape.SetAsBox(width / 2 / pixels_per_meter, height / 2 / pixels_per_meter);
-        body->CreateFixture(&shape, 0.0f);
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        fixture.density = 1.0f;
+        fixture.friction = 0.4f;
+        body->CreateFixture(&fixture);
     }
 
     b2World world;
@@ -104,15 +130,18 @@ struct Bench {
     pelko::Engine engine;
     std::shared_ptr<Mono::Assembly> assembly;
     Mono::Method<void()> clear;
-    Mono::Method<void(int, int, float, float, float, float)> drop;
+    Mono::Method<void(int, int, float, float, float, float, float)> drop;
     Mono::Method<void(int)> pairs;
     Mono::Method<void()> call_pairs;
 };
 
-void drop(Bench& bench, int count) {
+// With `control`, a second bare world takes pelko's turns: the row shows
+// what the method itself makes of two equal programs.
+void drop(Bench& bench, BareWorld& bare, BareWorld& other, int count, bool control) {
     const Box box = boxFor(count);
-    bench.drop(nullptr, count, box.columns, radius, spacing, box.width, box.floor_y);
-    BareWorld bare(box);
+    if (control) other.fill(box);
+    else bench.drop(nullptr, count, box.columns, radius, spacing, box.width, box.floor_y, pixels_per_meter);
+    bare.fill(box);
     mono_gc_collect(mono_gc_max_generation());
     double pelko_ns[2] = {0, 0}, bare_ns[2] = {0, 0};
     bool pelko_first = true;
@@ -121,7 +150,8 @@ void drop(Bench& bench, int count) {
         for (int turn = 0; turn < 2; ++turn) {
             const bool pelko_turn = (turn == 0) == pelko_first;
             const int64_t start = nowNsec();
-            if (pelko_turn) pelko::advancePhysics(bench.engine, frame_seconds);
+            if (pelko_turn && control) other.frame();
+            else if (pelko_turn) pelko::advancePhysics(bench.engine, frame_seconds);
             else bare.frame();
             (pelko_turn ? pelko_ns : bare_ns)[phase] += static_cast<double>(nowNsec() - start);
         }
@@ -132,10 +162,14 @@ void drop(Bench& bench, int count) {
     for (int phase = 0; phase < 2; ++phase) {
         const double bare_ms = bare_ns[phase] / frames[phase] / 1e6;
         const double pelko_ms = pelko_ns[phase] / frames[phase] / 1e6;
-        std::printf("%-8d %-8s %10.3f %10.3f %8.3f\n", count, phases[phase], bare_ms, pelko_ms, pelko_ms / bare_ms);
+        std::printf("%-8d %-16s %10.3f %10.3f %8.3f\n", count,
+                    (std::string(phases[phase]) + (control ? " (bare)" : "")).c_str(), bare_ms, pelko_ms,
+                    pelko_ms / bare_ms);
     }
     std::fflush(stdout);
-    bench.clear(nullptr);
+    if (control) other.clear();
+    else bench.clear(nullptr);
+    bare.clear();
 }
 
 // Times the engine's dispatch of one step's contacts.
@@ -183,7 +217,11 @@ void dispatch(Bench& bench, int pairs, int rounds) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) falling_frames = resting_frames = std::max(1, std::atoi(argv[1]));
+    // A second argument leaves out the bigger boxes.
+    const int largest = argc > 2 ? std::atoi(argv[2]) : 10000;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     auto bench = std::make_unique<Bench>();
     bench->engine.init();
     bench->assembly = bench->engine.runtime.loadAssembly("PhysicsBench.dll");
@@ -194,8 +232,13 @@ int main() {
     bench->call_pairs = {scenes, "CallPairs"};
 
     std::printf("drop: circles falling into a box, in turns with a bare Box2D program (ms per frame)\n");
-    std::printf("%-8s %-8s %10s %10s %8s\n", "circles", "phase", "bare", "pelko", "ratio");
-    for (const int count : {1000, 4000, 10000}) drop(*bench, count);
+    std::printf("%-8s %-16s %10s %10s %8s\n", "circles", "phase", "bare", "pelko", "ratio");
+    BareWorld bare, other;
+    for (const int count : {1000, 4000, 10000}) {
+        if (count > largest) continue;
+        drop(*bench, bare, other, count, false);
+        drop(*bench, bare, other, count, true);
+    }
     std::printf("\ndispatch: callbacks of contacts begun in one step, in turns with a C# loop of the same calls "
                 "(us, median of 21)\n");
     std::printf("%-8s %10s %10s %8s\n", "contacts", "C# loop", "engine", "ratio");

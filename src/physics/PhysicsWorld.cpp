@@ -2,6 +2,7 @@
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
+#include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 
@@ -177,19 +178,27 @@ uint32_t PhysicsWorld::addCollider(uint32_t slot, const ColliderSettings& settin
         id = static_cast<uint32_t>(colliders.size());
         colliders.emplace_back();
     }
-    // A circle or a box, set to its real shape right below.
-    b2PolygonShape placeholder;
-    placeholder.SetAsBox(1.0f, 1.0f);
-    b2CircleShape circle;
-    b2FixtureDef definition;
-    if (settings.kind == ShapeKind::circle) definition.shape = &circle;
-    else definition.shape = &placeholder;
-    definition.userData.pointer = id;
-    b2Fixture* fixture = owner.body->CreateFixture(&definition);
-    colliders[id] = {fixture, slot, next_collider_serial++, settings};
-    applyShape(*fixture, settings);
-    applyMaterial(*fixture, settings);
+    colliders[id] = {createFixture(*owner.body, id, settings), slot, next_collider_serial++, settings};
     return id;
+}
+
+b2Fixture* PhysicsWorld::createFixture(b2Body& owner, uint32_t id, const ColliderSettings& settings) {
+    b2CircleShape circle;
+    b2PolygonShape box;
+    b2FixtureDef definition;
+    definition.shape = shapeOf(settings, circle, box);
+    definition.userData.pointer = id;
+    definition.density = settings.density;
+    definition.friction = settings.friction;
+    definition.restitution = settings.bounciness;
+    definition.isSensor = settings.trigger;
+    return owner.CreateFixture(&definition);
+}
+
+bool PhysicsWorld::hasContacts(const b2Fixture& fixture) {
+    for (const b2ContactEdge* edge = fixture.GetBody()->GetContactList(); edge != nullptr; edge = edge->next)
+        if (edge->contact->GetFixtureA() == &fixture || edge->contact->GetFixtureB() == &fixture) return true;
+    return false;
 }
 
 bool PhysicsWorld::isCollider(uint32_t collider, uint32_t slot) const {
@@ -200,23 +209,43 @@ void PhysicsWorld::setCollider(uint32_t collider, const ColliderSettings& settin
     Collider& changed = colliders[collider];
     const ColliderSettings old = changed.settings;
     changed.settings = settings;
-    if (settings.size != old.size || settings.radius != old.radius || settings.offset != old.offset)
+    if (settings.size == old.size && settings.radius == old.radius && settings.offset == old.offset) {
+        applyMaterial(*changed.fixture, settings);
+    } else if (!hasContacts(*changed.fixture)) {
+        // Made anew, its bounds in the broad phase are those of its new
+        // shape: a collider sized right after it is attached, before any
+        // step, costs no more than one made at that size.
+        b2Body& owner = *changed.fixture->GetBody();
+        owner.DestroyFixture(changed.fixture);
+        changed.fixture = createFixture(owner, collider, settings);
+        owner.SetAwake(true);
+    } else {
         applyShape(*changed.fixture, settings);
-    applyMaterial(*changed.fixture, settings);
+        applyMaterial(*changed.fixture, settings);
+    }
 }
 
-// The shape is changed in place rather than made anew, so that the contacts
-// it has go on instead of ending and beginning again.
-void PhysicsWorld::applyShape(b2Fixture& fixture, const ColliderSettings& settings) {
+const b2Shape* PhysicsWorld::shapeOf(const ColliderSettings& settings, b2CircleShape& circle,
+                                     b2PolygonShape& box) const {
     const b2Vec2 offset{settings.offset.x / pixels_per_meter, settings.offset.y / pixels_per_meter};
     if (settings.kind == ShapeKind::circle) {
-        auto* circle = static_cast<b2CircleShape*>(fixture.GetShape());
-        circle->m_radius = settings.radius / pixels_per_meter;
-        circle->m_p = offset;
+        circle.m_radius = settings.radius / pixels_per_meter;
+        circle.m_p = offset;
+        return &circle;
+    }
+    box.SetAsBox(0.5f * settings.size.x / pixels_per_meter, 0.5f * settings.size.y / pixels_per_meter, offset, 0.0f);
+    return &box;
+}
+
+// A shape with contacts is changed in place rather than made anew, so that
+// they go on instead of ending and beginning again.
+void PhysicsWorld::applyShape(b2Fixture& fixture, const ColliderSettings& settings) {
+    if (settings.kind == ShapeKind::circle) {
+        b2PolygonShape unused;
+        shapeOf(settings, *static_cast<b2CircleShape*>(fixture.GetShape()), unused);
     } else {
-        auto* box = static_cast<b2PolygonShape*>(fixture.GetShape());
-        box->SetAsBox(0.5f * settings.size.x / pixels_per_meter, 0.5f * settings.size.y / pixels_per_meter, offset,
-                      0.0f);
+        b2CircleShape unused;
+        shapeOf(settings, unused, *static_cast<b2PolygonShape*>(fixture.GetShape()));
     }
     b2Body* owner = fixture.GetBody();
     owner->ResetMassData();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
@@ -166,6 +168,10 @@ private:
     void removeAt(uint32_t index);
     // Bodies of slots that were emptied without their objects' destruction.
     void dropStrayBodies();
+    // The Box2D shape of `settings`, in `circle` or `box`.
+    const b2Shape* shapeOf(const ColliderSettings& settings, b2CircleShape& circle, b2PolygonShape& box) const;
+    b2Fixture* createFixture(b2Body& owner, uint32_t id, const ColliderSettings& settings);
+    static bool hasContacts(const b2Fixture& fixture);
     void applyShape(b2Fixture& fixture, const ColliderSettings& settings);
     void applyMaterial(b2Fixture& fixture, const ColliderSettings& settings);
     // Bodies whose transforms game code changed move there.

@@ -155,6 +155,22 @@ TEST_F(Physics, CallbackDestroysItsOwnObjectSafely) {
     EXPECT_NEAR(number("Y", "second"), 480.0f, 1.0f);
 }
 
+TEST_F(Physics, ResizingATouchingColliderKeepsItsContacts) {
+    setGravity(0.0f, 980.0f);
+    box("floor", 400.0f, 500.0f, 800.0f, 20.0f);
+    ball("ball", 400.0f, 470.0f, 10.0f);
+    attach("ball", "ContactLog");
+    step(60);
+    EXPECT_EQ(takeLog(), "ball:collision-enter:floor");
+    static const Mono::Method<void(MonoString*, float, float)> resize(scenes(), "Resize");
+    // Wider and thicker downwards: the top stays at 490.
+    resize(nullptr, text("floor"), 900.0f, 40.0f);
+    moveTo("floor", 400.0f, 510.0f);
+    step(60);
+    EXPECT_EQ(takeLog(), "") << "no contact ended or began";
+    EXPECT_NEAR(number("Y", "ball"), 480.0f, 1.0f);
+}
+
 TEST_F(Physics, DestroyingAnObjectRemovesItsBody) {
     box("wall", 300.0f, 100.0f, 20.0f, 200.0f);
     EXPECT_EQ(engine().physics.bodyCount(), 1u);
