@@ -18,6 +18,7 @@ void EngineViews::quit() { engine.quit(); }
 gui::MainWindow& EngineViews::window() { return engine.main_window; }
 game::GameObjectPool& EngineViews::gameObjects() { return engine.game_object_pool; }
 game::Sprites& EngineViews::sprites() { return engine.sprites; }
+physics::PhysicsWorld& EngineViews::physics() { return engine.physics; }
 
 const Mono::Assembly* EngineViews::apiAssembly() { return engine.engine_assembly.get(); }
 MonoDomain* EngineViews::gameDomain() { return engine.game_domain.get(); }

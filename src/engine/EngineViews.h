@@ -26,6 +26,7 @@ public:
     gui::MainWindow& window() override;
     game::GameObjectPool& gameObjects() override;
     game::Sprites& sprites() override;
+    physics::PhysicsWorld& physics() override;
 
     const Mono::Assembly* apiAssembly() override;
     MonoDomain* gameDomain() override;
