@@ -301,5 +301,34 @@ TEST_F(Reload, ReloadsLeaveNoGcHandlesOrGameObjectsBehind) {
     EXPECT_EQ(liveGcHandles(), handles);
 }
 
+// Last: the game it leaves has bodies. A reload takes them out with their
+// objects, contacts and all, and the new code makes its own.
+TEST_F(Reload, AReloadDestroysTheBodiesAndTheNewCodeMakesItsOwn) {
+    installGame("reload/physics");
+    engine().game_reload.reload();
+    frames(60);
+    ASSERT_EQ(engine().physics.bodyCount(), 2u);
+    const int64_t handles = liveGcHandles();
+    for (int i = 0; i < 10; ++i) {
+        installGame("reload/physics");
+        ::testing::internal::CaptureStdout();
+        engine().game_reload.reload();
+        // The ball lands again, after the old contact's end was dropped
+        // with the old code.
+        frames(60);
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(printed.find("physics version attached"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("landed"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("parted"), std::string::npos) << printed;
+        EXPECT_EQ(engine().physics.bodyCount(), 2u);
+    }
+    EXPECT_EQ(liveGcHandles(), handles);
+    EXPECT_FALSE(pelko::test::windowShown("ERROR"));
+    installGame("reload/v1");
+    engine().game_reload.reload();
+    frames(2);
+    EXPECT_EQ(engine().physics.bodyCount(), 0u);
+}
+
 }  // namespace
 }  // namespace pelko::test
