@@ -130,6 +130,8 @@ namespace Pelko
                 return;
             List<Component> components = gameObject.components;
             int count = components.Count;
+            // From here on only a callback's Destroy can end the object,
+            // which sets `destroyed`: the field alone is looked at.
             switch (contact.Kind)
             {
                 case 0:
@@ -137,7 +139,7 @@ namespace Pelko
                     Vector2 normal = ownIsB ? contact.Normal : -contact.Normal;
                     Vector2 relative = ownIsB ? contact.RelativeVelocity : -contact.RelativeVelocity;
                     Collision2D collision = new Collision2D(other, own, contact.Point, normal, relative);
-                    for (int i = 0; i < count && !gameObject.IsDestroyed; i++)
+                    for (int i = 0; i < count && !gameObject.destroyed; i++)
                     {
                         if (contact.Kind == 0)
                             components[i].OnCollisionEnter2D(collision);
@@ -146,11 +148,11 @@ namespace Pelko
                     }
                     break;
                 case 2:
-                    for (int i = 0; i < count && !gameObject.IsDestroyed; i++)
+                    for (int i = 0; i < count && !gameObject.destroyed; i++)
                         components[i].OnTriggerEnter2D(other);
                     break;
                 case 3:
-                    for (int i = 0; i < count && !gameObject.IsDestroyed; i++)
+                    for (int i = 0; i < count && !gameObject.destroyed; i++)
                         components[i].OnTriggerExit2D(other);
                     break;
             }
