@@ -78,11 +78,9 @@ namespace Breakout
         {
             if (held || parked)
                 return;
-            Vector2 velocity = body.Velocity;
-            float length = velocity.Length;
-            if (length == 0)
+            Vector2 velocity = body.Velocity.Normalized;
+            if (velocity == Vector2.Zero)
                 return;
-            velocity = velocity * (1 / length);
             if (Math.Abs(velocity.Y) < 0.2f)
                 velocity = new Vector2(Math.Sign(velocity.X) * 0.98f, velocity.Y < 0 ? -0.2f : 0.2f);
             body.Velocity = velocity * Speed;

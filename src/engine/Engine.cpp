@@ -12,6 +12,7 @@
 #include "guard/ThreadFailures.h"
 #include "gui/ErrorWindow.h"
 #include "mono/ManagedException.h"
+#include "gametests/GameTestRunner.h"
 
 namespace pelko {
 
@@ -35,6 +36,7 @@ void abandonUiFrame() {
 
 Engine::Engine() {
     pending_destroys.reserve(game_object_pool.getCapacity());
+    gametests::registerTestFunctions();
     threadFailures::install();
     sprites.useTexts(texts);
 }
@@ -79,6 +81,44 @@ void Engine::startLoop() {
     closeMainWindow();
 }
 
+void Engine::updateGameFrame(double delta_seconds) {
+    gui::GameInput& input = main_window.game_input;
+    if (playback.active()) {
+        const session::Frame& frame = playback.next();
+        for (const SDL_Event& event : frame.events) input.handleEvent(event);
+        input.beginFrame(frame.keys_taken, frame.mouse_taken);
+        delta_seconds = frame.delta_seconds;
+    } else {
+        input.beginFrame();
+    }
+    if (session_writer) {
+        session_writer->writeFrame(delta_seconds, input.keysTaken(), input.mouseTaken(), recorded_events);
+        recorded_events.clear();
+    }
+    sprites.makeWaitingTextures();
+    updateGameObjects(delta_seconds);
+    if (playback.active() && playback.exhausted()) {
+        playback.finish();
+        main_window.game_input_replayed = false;
+    }
+}
+
+void Engine::recordSession(const std::string& path) {
+    session_writer = std::make_unique<session::SessionWriter>(path, session::currentBuildId());
+    // Room for the events of many frames up front: frames don't allocate.
+    recorded_events.reserve(4096);
+    main_window.recorded_events = &recorded_events;
+}
+
+void Engine::replaySession(session::Session recorded, const std::string& name) {
+    playback.start(std::move(recorded), name);
+    main_window.game_input_replayed = true;
+    if (playback.exhausted()) {
+        playback.finish();
+        main_window.game_input_replayed = false;
+    }
+}
+
 void Engine::stopLoop() { loop_running = false; }
 
 void Engine::quit() {
@@ -112,11 +152,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
             frozen_sprites_failed = false;
             // One at a time: closing "ERROR" shows the next.
             threadFailures::raisePending();
-            if (inspector.beginGameFrame(delta_seconds) && !game_reload.stopped()) {
-                main_window.game_input.beginFrame();
-                sprites.makeWaitingTextures();
-                updateGameObjects(delta_seconds);
-            }
+            if (inspector.beginGameFrame(delta_seconds) && !game_reload.stopped()) updateGameFrame(delta_seconds);
             inspector.updatePassDone();
             sprites.draw();
             inspector.drawPassDone();

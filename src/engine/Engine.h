@@ -25,6 +25,8 @@
 #include "resources/CacheStorage.h"
 #include "resources/FontFaces.h"
 #include "resources/textures.h"
+#include "session/Playback.h"
+#include "session/Session.h"
 
 namespace pelko {
 
@@ -84,6 +86,22 @@ public:
     // The asset `name` changed: its decoded copies are dropped, and its next
     // use reads it anew.
     void forgetAsset(const std::string& name);
+    // The game's part of a frame: the input the frame reads settled, the
+    // textures that wait made, and the update pass.
+    void updateGameFrame(double delta_seconds);
+
+    // For game tests: a scene as a game project starts it, in a new domain
+    // with nothing of the last one left (its game objects go without their
+    // OnDestroy, with the domain); a whole frame stepped by the test, whose
+    // failure is thrown; and the scene as drawn now, saved as a PNG.
+    void startFreshScene();
+    // From the next updated frame on: every updated frame written to the
+    // session file at `path`, or the frames of `recorded` played in place
+    // of the window's input and frame times. Throws session::SessionError.
+    void recordSession(const std::string& path);
+    void replaySession(session::Session recorded, const std::string& name);
+    void stepTestFrame(double delta_seconds);
+    void saveScreenshot(const std::string& path);
 
     bool loop_running = false;
     game::GameObjectPool game_object_pool{65536};
@@ -136,6 +154,11 @@ public:
     // them, unless drawing them is what failed.
     bool drawing_frozen_sprites = false;
     bool frozen_sprites_failed = false;
+    // A played session: the one written as it is played, and the one
+    // played back in place of the window's input and frame times.
+    std::unique_ptr<session::SessionWriter> session_writer;
+    std::vector<SDL_Event> recorded_events;
+    session::Playback playback;
     // Interrupts game code that doesn't return.
     Watchdog watchdog{runtime.domain};
     // What the parts below see of this Engine.

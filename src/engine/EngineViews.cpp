@@ -27,4 +27,12 @@ void EngineViews::loadGameCode() { engine.loadGameAssembly(); }
 bool EngineViews::startGame(bool game_project, std::string& entry) { return engine.startGame(game_project, entry); }
 void EngineViews::forgetAsset(const std::string& name) { engine.forgetAsset(name); }
 
+void EngineViews::startFreshScene() { engine.startFreshScene(); }
+void EngineViews::stepFrame(double delta_seconds) { engine.stepTestFrame(delta_seconds); }
+void EngineViews::saveScreenshot(const std::string& path) { engine.saveScreenshot(path); }
+gui::GameInput& EngineViews::input() { return engine.main_window.game_input; }
+void EngineViews::replaySession(const std::string& path) { engine.replaySession(session::readSession(path), path); }
+bool EngineViews::replaying() { return engine.playback.active(); }
+Watchdog& EngineViews::watchdog() { return engine.watchdog; }
+
 }  // namespace pelko

@@ -98,8 +98,12 @@ void GameInput::beginFrame() {
     const ImGuiContext* context = ImGui::GetCurrentContext();
     // Dear ImGui marks the keyboard as wanted whenever a window has focus
     // (keyboard navigation); only a text field being edited takes the keys.
-    keys_taken = context != nullptr && context->IO.WantTextInput;
-    mouse_taken = context != nullptr && uiTakesMouse(*context);
+    beginFrame(context != nullptr && context->IO.WantTextInput, context != nullptr && uiTakesMouse(*context));
+}
+
+void GameInput::beginFrame(bool keys_are_taken, bool mouse_is_taken) {
+    keys_taken = keys_are_taken;
+    mouse_taken = mouse_is_taken;
     for (Control& key : keys) key.settle(keys_taken);
     for (int button = 0; button < button_count; ++button) buttons[button].settle(buttonTaken(button));
 }

@@ -35,6 +35,11 @@ public:
 
     void handleEvent(const SDL_Event& event);
     void beginFrame();
+    // As beginFrame, with what the UI takes given rather than asked of it:
+    // a replayed session's frames take what they took when recorded.
+    void beginFrame(bool keys_taken, bool mouse_taken);
+    bool keysTaken() const { return keys_taken; }
+    bool mouseTaken() const { return mouse_taken; }
 
     // While reserved, the left button is the UI's wherever the pointer is,
     // as when it is over a UI window: the inspector picks with it.

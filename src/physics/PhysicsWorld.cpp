@@ -126,6 +126,13 @@ void PhysicsWorld::forgetGame() {
     accumulated_seconds = 0.0;
 }
 
+void PhysicsWorld::resetSettings() {
+    setGravity({0.0f, 0.0f});
+    if (bodies.empty()) pixels_per_meter = 100.0f;
+    fixed_delta_seconds = 1.0 / 60.0;
+    queries_hit_triggers = false;
+}
+
 BodyType PhysicsWorld::bodyType(uint32_t slot) {
     switch (body(slot).GetType()) {
         case b2_kinematicBody: return BodyType::kinematic;

@@ -75,6 +75,8 @@ public:
     void removeObject(uint32_t slot);
     // Every body gone, nothing waiting: the game's code is about to go.
     void forgetGame();
+    // Gravity, scale, step and queries as a new engine has them.
+    void resetSettings();
 
     b2Body& body(uint32_t slot);
     BodyType bodyType(uint32_t slot);
