@@ -13,7 +13,7 @@ namespace Pelko
         /// the size of what it stands for.
         /// </summary>
         /// <exception cref="System.ArgumentException">Set to a size with a part
-        /// that is 0 or less, NaN or infinite; the collider is
+        /// that is 0 or less, over 1,000,000, NaN or infinite; the collider is
         /// unchanged.</exception>
         /// <exception cref="System.ObjectDisposedException">The game object has
         /// been destroyed.</exception>
@@ -28,7 +28,7 @@ namespace Pelko
             }
             set
             {
-                PhysicsArguments.RequirePositive(value, "Size", nameof(value));
+                PhysicsArguments.RequireSize(value, "Size", nameof(value));
                 ColliderSettings settings = Settings;
                 settings.Width = value.X;
                 settings.Height = value.Y;

@@ -10,8 +10,8 @@ namespace Pelko
         /// The circle's radius, in pixels; 16 at first, so set it to the size
         /// of what it stands for.
         /// </summary>
-        /// <exception cref="System.ArgumentException">Set to 0 or less, NaN or
-        /// an infinity; the collider is unchanged.</exception>
+        /// <exception cref="System.ArgumentException">Set to 0 or less, over
+        /// 1,000,000, NaN or an infinity; the collider is unchanged.</exception>
         /// <exception cref="System.ObjectDisposedException">The game object has
         /// been destroyed.</exception>
         /// <exception cref="System.InvalidOperationException">Called on a thread
@@ -21,7 +21,7 @@ namespace Pelko
             get { return Settings.Radius; }
             set
             {
-                PhysicsArguments.RequirePositive(value, "Radius", nameof(value));
+                PhysicsArguments.RequireSize(value, "Radius", nameof(value));
                 ColliderSettings settings = Settings;
                 settings.Radius = value;
                 Settings = settings;

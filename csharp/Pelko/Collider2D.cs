@@ -126,7 +126,8 @@ namespace Pelko
         /// turn; (0, 0) at first.
         /// </summary>
         /// <exception cref="ArgumentException">Set to a vector with a NaN or
-        /// infinite part; the collider is unchanged.</exception>
+        /// infinite part, or one beyond 1,000,000 either way; the collider is
+        /// unchanged.</exception>
         /// <exception cref="ObjectDisposedException">The game object has been
         /// destroyed.</exception>
         /// <exception cref="InvalidOperationException">Called on a thread other
@@ -140,7 +141,7 @@ namespace Pelko
             }
             set
             {
-                PhysicsArguments.RequireFinite(value, "Offset", nameof(value));
+                PhysicsArguments.RequireOffset(value, "Offset", nameof(value));
                 ColliderSettings settings = Settings;
                 settings.OffsetX = value.X;
                 settings.OffsetY = value.Y;

@@ -41,6 +41,30 @@ namespace Pelko
                 throw new ArgumentException(what + " must have both parts greater than 0, not " + value + ".", parameter);
         }
 
+        // Beyond this, Box2D's mass sums overflow.
+        internal const float LargestSize = 1000000.0f;
+
+        internal static void RequireSize(float value, string what, string parameter)
+        {
+            RequirePositive(value, what, parameter);
+            if (value > LargestSize)
+                throw new ArgumentException(what + " can be at most 1000000, not " + Show(value) + ".", parameter);
+        }
+
+        internal static void RequireSize(Vector2 value, string what, string parameter)
+        {
+            RequirePositive(value, what, parameter);
+            if (value.X > LargestSize || value.Y > LargestSize)
+                throw new ArgumentException(what + " can be at most 1000000 across and down, not " + value + ".", parameter);
+        }
+
+        internal static void RequireOffset(Vector2 value, string what, string parameter)
+        {
+            RequireFinite(value, what, parameter);
+            if (Math.Abs(value.X) > LargestSize || Math.Abs(value.Y) > LargestSize)
+                throw new ArgumentException(what + " can be at most 1000000 either way, not " + value + ".", parameter);
+        }
+
         static string Show(float value)
         {
             return value.ToString(CultureInfo.InvariantCulture);

@@ -136,6 +136,11 @@ bool fromWire(const ColliderWire& wire, physics::ColliderSettings& settings) {
     if (settings.kind == physics::ShapeKind::circle ? wire.radius <= 0.0f : wire.width <= 0.0f || wire.height <= 0.0f)
         return false;
     if (wire.density < 0.0f || wire.friction < 0.0f || wire.bounciness < 0.0f) return false;
+    // Box2D's mass sums overflow beyond this, and it stops the process.
+    constexpr float largest = 1000000.0f;
+    if (wire.width > largest || wire.height > largest || wire.radius > largest || std::fabs(wire.offset_x) > largest ||
+        std::fabs(wire.offset_y) > largest)
+        return false;
     settings.size = {wire.width, wire.height};
     settings.radius = wire.radius;
     settings.offset = {wire.offset_x, wire.offset_y};

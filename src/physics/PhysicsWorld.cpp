@@ -6,6 +6,7 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -240,7 +241,11 @@ const b2Shape* PhysicsWorld::shapeOf(const ColliderSettings& settings, b2CircleS
         circle.m_p = offset;
         return &circle;
     }
-    box.SetAsBox(0.5f * settings.size.x / pixels_per_meter, 0.5f * settings.size.y / pixels_per_meter, offset, 0.0f);
+    // Box2D takes no box of (almost) no area: a sliver counts as a few
+    // millimeters across.
+    const float half_width = std::max(0.5f * settings.size.x / pixels_per_meter, b2_linearSlop);
+    const float half_height = std::max(0.5f * settings.size.y / pixels_per_meter, b2_linearSlop);
+    box.SetAsBox(half_width, half_height, offset, 0.0f);
     return &box;
 }
 

@@ -420,6 +420,12 @@ const RefusalCase refusal_cases[] = {
     {"size negative", "ArgumentException: Size must have both parts greater than 0, not (-4, 10). | unchanged"},
     {"offset infinite", "ArgumentException: Offset must have finite parts, not (Infinity, 0). | unchanged"},
     {"radius zero", "ArgumentException: Radius must be greater than 0, not 0. | unchanged"},
+    {"size huge",
+     "ArgumentException: Size can be at most 1000000 across and down, not (1E+30, 1E+30). | unchanged"},
+    {"offset huge", "ArgumentException: Offset can be at most 1000000 either way, not (0, -2000000). | unchanged"},
+    {"radius huge", "ArgumentException: Radius can be at most 1000000, not 3000000. | unchanged"},
+    // Taken, on a dynamic body, without Box2D stopping the process.
+    {"size a sliver", "nothing | unchanged"},
     {"radius negative", "ArgumentException: Radius must be greater than 0, not -2.5. | unchanged"},
     {"density negative", "ArgumentException: Density can't be negative: -1. | unchanged"},
     {"gravity NaN", "ArgumentException: Gravity must have finite parts, not (0, NaN). | unchanged"},
