@@ -95,17 +95,7 @@ namespace Pelko
                 return null;
             try
             {
-                // The queue is read anew after each callback: it may grow.
-                for (int i = 0; i < queue->Count; i++)
-                {
-                    ContactEvent contact = queue->Events[i];
-                    Collider2D a = Collider2D.Find(contact.ColliderA);
-                    Collider2D b = Collider2D.Find(contact.ColliderB);
-                    if (a == null || b == null)
-                        continue;
-                    Deliver(a, b, ref contact, false);
-                    Deliver(b, a, ref contact, true);
-                }
+                DispatchQueue(queue);
             }
             catch (Exception failure)
             {
@@ -118,6 +108,23 @@ namespace Pelko
                 Native.ContactsDispatched();
             }
             return null;
+        }
+
+        // Outside the try of InvokeContactDispatch, whose locals the runtime
+        // keeps in memory rather than in registers.
+        static unsafe void DispatchQueue(ContactQueue* queue)
+        {
+            // The queue is read anew after each callback: it may grow.
+            for (int i = 0; i < queue->Count; i++)
+            {
+                ContactEvent contact = queue->Events[i];
+                Collider2D a = Collider2D.Find(contact.ColliderA);
+                Collider2D b = Collider2D.Find(contact.ColliderB);
+                if (a == null || b == null)
+                    continue;
+                Deliver(a, b, ref contact, false);
+                Deliver(b, a, ref contact, true);
+            }
         }
 
         // The contact to the components of `own`'s game object. The engine's
