@@ -77,6 +77,12 @@ namespace Pelko
         {
         }
 
+        // The engine's own components' part of a reload, before any OnReload:
+        // what they keep in the new code's statics is made again.
+        internal virtual void CarriedOver()
+        {
+        }
+
         /// <summary>
         /// Called when the game object is destroyed, once for each of its
         /// components, also when an earlier component's

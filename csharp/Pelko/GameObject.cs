@@ -518,6 +518,7 @@ namespace Pelko
                     components.Remove(component);
             }
             CountCalls(component);
+            CountPhysicsCalls(component);
         }
     }
 }

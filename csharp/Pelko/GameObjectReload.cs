@@ -67,6 +67,7 @@ namespace Pelko
             component.Started = started;
             components.Add(component);
             CountCalls(component);
+            CountPhysicsCalls(component);
         }
     }
 }

@@ -236,6 +236,11 @@ namespace Pelko
             carried = null;
             if (components == null)
                 return;
+            // The engine's own components first: what they keep in statics
+            // of the new code, before the game's code can use them.
+            foreach (Component component in components)
+                if (component.GameObject != null && !component.GameObject.IsDestroyed)
+                    component.CarriedOver();
             Exception first = null;
             foreach (Component component in components)
             {

@@ -15,6 +15,9 @@ class Sprites;
 class Texts;
 struct GameClock;
 }  // namespace game
+namespace physics {
+class PhysicsWorld;
+}
 namespace gui {
 class GameInput;
 class MainWindow;
@@ -62,6 +65,7 @@ struct ApiTarget {
     gui::MainWindow& window;
     // Parents and children, names, the camera.
     world::World& world;
+    physics::PhysicsWorld& physics;
     ApiActions& actions;
     game::Gizmos& gizmos;
 };

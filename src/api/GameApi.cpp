@@ -24,6 +24,7 @@ void registerFunctions() {
     registerWindowFunctions();
     registerWorldFunctions();
     registerTimeFunctions();
+    registerPhysicsFunctions();
 }
 
 }  // namespace

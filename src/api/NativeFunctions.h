@@ -72,5 +72,6 @@ void registerFileFunctions();
 void registerWindowFunctions();
 void registerWorldFunctions();
 void registerTimeFunctions();
+void registerPhysicsFunctions();
 
 }  // namespace pelko::api

@@ -23,6 +23,7 @@
 #include "mono/GameDomain.h"
 #include "mono/Runtime.h"
 #include "mono/mono.h"
+#include "physics/PhysicsWorld.h"
 #include "reload/GameReload.h"
 #include "resources/CacheStorage.h"
 #include "resources/FontFaces.h"
@@ -134,6 +135,9 @@ public:
     // class has it: one call per pass instead of one per game object. Given
     // the frame time and the first id of the pass's new objects.
     Mono::CatchingMethod<double, unsigned long long> game_object_update_pass;
+    // The managed FixedUpdate pass and contact dispatch of the physics frame.
+    Mono::CatchingMethod<> game_object_fixed_update_pass;
+    Mono::CatchingMethod<> game_object_contact_dispatch;
     // Compiles the game's methods ahead of their first calls.
     Mono::Method<void()> prepare_game_code;
     gui::MainWindow main_window;
@@ -162,6 +166,8 @@ public:
     game::Texts texts{game_object_pool.getCapacity(), fonts};
     // The game's debug lines, drawn over the sprites.
     game::Gizmos gizmos;
+    // Bodies and colliders, stepped by the update pass.
+    physics::PhysicsWorld physics{game_object_pool};
     // Sounds and music; let go before SDL is.
     audio::Audio audio;
     // Slots of the game objects destroyed during the update pass in

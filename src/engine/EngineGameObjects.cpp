@@ -8,6 +8,7 @@
 #include "common/pelko_format.h"
 #include "engine/Engine.h"
 #include "engine/GameCodeCopies.h"
+#include "engine/EnginePhysics.h"
 #include "engine/GameEntry.h"
 #include "game/GameAssemblies.h"
 #include "mono/Reflection.h"
@@ -74,6 +75,7 @@ void Engine::bindGameAssembly() {
     game_object_invoke_update = {game_object_class, "InvokeUpdate"};
     game_object_try_create_component = {game_object_class, "TryCreateComponent_internal"};
     bindUpdatePass(*this);
+    bindPhysicsPasses(*this);
     // Before the game's first frame rather than in it, the game's own
     // assembly included. A game assembly built without the helper is
     // compiled as it runs.
@@ -94,6 +96,7 @@ void Engine::unloadGameAssembly() {
     game_object_invoke_update = {};
     game_object_try_create_component = {};
     game_object_update_pass = {};
+    unbindPhysicsPasses(*this);
     prepare_game_code = {};
     game_assembly.reset();
     engine_assembly.reset();
@@ -146,6 +149,7 @@ bool Engine::startGame(bool game_project, std::string& entry) {
     const double game_seconds = game_clock.delta_seconds;
     const Watchdog::Watch watch(watchdog);
     const UpdatePass pass(*this);
+    advancePhysics(*this, delta_seconds);
     if (game_object_update_pass.isBound()) {
         game_object_update_pass(nullptr, game_seconds, first_new_id);
         return;
@@ -167,6 +171,8 @@ void Engine::forgetAsset(const std::string& name) {
 void Engine::destroyGameObject(uint32_t index) {
     if (!game_object_pool.isIndexUsed(index) || game_object_pool.get(index).id == game::GameObject::no_id)
         PELKO_THROW(UsefulException_, _pelko_format("can't destroy GameObject in slot %u: it holds none", 1, index));
+    // While the slot still names the object its body belongs to.
+    physics.removeObject(index);
     game_object_pool.get(index).id = game::GameObject::no_id;
     // Not drawn again, even in the frame of this pass.
     sprites.remove(index);

@@ -34,6 +34,7 @@ void Engine::startFreshScene(int32_t random_seed) {
     // What the last test left queued (a pad it unplugged) goes with it.
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    physics.resetSettings();
     main_window.game_input = {};
     if (playback.active()) playback.finish();
     main_window.game_input_replayed = false;

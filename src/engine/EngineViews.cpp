@@ -7,7 +7,7 @@ namespace pelko {
 
 EngineViews::EngineViews(Engine& engine)
     : api{engine.game_object_pool, engine.sprites, engine.texts, engine.audio, engine.main_window.game_input,
-          engine.game_clock, engine.main_window, engine.world, *this, engine.gizmos},
+          engine.game_clock, engine.main_window, engine.world, engine.physics, *this, engine.gizmos},
       engine(engine) {}
 
 game::GameObject& EngineViews::createGameObject() { return engine.createGameObject(); }
@@ -20,6 +20,7 @@ game::GameObjectPool& EngineViews::gameObjects() { return engine.game_object_poo
 game::Sprites& EngineViews::sprites() { return engine.sprites; }
 const std::string& EngineViews::objectName(uint32_t slot) { return engine.world.names.of(slot); }
 void EngineViews::transformWritten(uint32_t slot) { engine.world.hierarchy.worldWritten(slot); }
+physics::PhysicsWorld& EngineViews::physics() { return engine.physics; }
 
 const Mono::Assembly* EngineViews::apiAssembly() { return engine.engine_assembly.get(); }
 MonoDomain* EngineViews::gameDomain() { return engine.game_domain.get(); }

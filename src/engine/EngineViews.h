@@ -30,6 +30,7 @@ public:
     game::Sprites& sprites() override;
     const std::string& objectName(uint32_t slot) override;
     void transformWritten(uint32_t slot) override;
+    physics::PhysicsWorld& physics() override;
 
     const Mono::Assembly* apiAssembly() override;
     MonoDomain* gameDomain() override;

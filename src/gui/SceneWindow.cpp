@@ -288,6 +288,8 @@ void drawSceneWindow(SceneView& view, SceneWindowState& state, InspectorControls
     view.listObjects(state.filter, state.slots);
 
     controlsLine(controls, state.slots.size());
+    ImGui::SameLine();
+    ImGui::Checkbox("Colliders", &state.show_colliders);
     ImGui::SetNextItemWidth(-1.0f);
     ImGui::InputTextWithHint("##filter", "filter by component type", state.filter, sizeof(state.filter));
     objectList(view, state);

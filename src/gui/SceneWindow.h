@@ -24,6 +24,8 @@ struct SceneWindowState {
     std::string edit_failure{};
     unsigned edit_failure_id = 0;
     std::string destroy_failure{};
+    // Every collider's outline drawn over the game.
+    bool show_colliders = false;
 
     void select(ObjectRef object) {
         if (object == selected) return;

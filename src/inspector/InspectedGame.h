@@ -14,6 +14,9 @@ class Sprites;
 namespace gui {
 class MainWindow;
 }
+namespace physics {
+class PhysicsWorld;
+}
 }  // namespace pelko
 
 namespace pelko::inspector {
@@ -27,6 +30,7 @@ public:
     virtual gui::MainWindow& window() = 0;
     virtual game::GameObjectPool& gameObjects() = 0;
     virtual game::Sprites& sprites() = 0;
+    virtual physics::PhysicsWorld& physics() = 0;
     // pelko's C# API as loaded into the game's domain now; null while no
     // game code is loaded.
     virtual const Mono::Assembly* apiAssembly() = 0;

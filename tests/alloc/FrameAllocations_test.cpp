@@ -229,6 +229,47 @@ TEST(FrameLoop, TheCameraChildrenAndScreenSpaceAllocateNothingPerFrame) {
     engine().world.camera.reset();
 }
 
+// Bodies resting on a floor and bodies moving past, stepped frame after
+// frame: the steps, the transforms written back and the pass over the
+// bodies allocate nothing once the balls have landed.
+TEST(UpdatePass, PhysicsOfRestingAndMovingBodiesAllocatesNothingPerFrame) {
+    pelko::physics::PhysicsWorld& physics = engine().physics;
+    std::vector<uint32_t> made;
+    auto body = [&](float x, float y, const char* collider, bool rigid) {
+        pelko::game::GameObject& object = engine().createGameObject();
+        object.transform.position = {x, y};
+        if (rigid) {
+            EXPECT_TRUE(engine().tryCreateComponent(object, "Pelko.Rigidbody2D"));
+        }
+        EXPECT_TRUE(engine().tryCreateComponent(object, collider));
+        made.push_back(static_cast<uint32_t>(&object - &engine().game_object_pool.get(0)));
+        return made.back();
+    };
+    physics.setGravity({0.0f, 980.0f});
+    // A floor of 32-pixel boxes, balls of radius 16 above it, and kinematic
+    // boxes gliding far below.
+    for (int i = 0; i < 100; ++i) body(32.0f * static_cast<float>(i), 600.0f, "Pelko.BoxCollider2D", false);
+    for (int i = 0; i < 100; ++i) body(32.0f * static_cast<float>(i), 500.0f, "Pelko.CircleCollider2D", true);
+    for (int i = 0; i < 20; ++i) {
+        const uint32_t slot = body(40.0f * static_cast<float>(i), 2000.0f, "Pelko.BoxCollider2D", true);
+        physics.setBodyType(slot, pelko::physics::BodyType::kinematic);
+        physics.setVelocity(slot, {30.0f, 0.0f});
+    }
+
+    for (int frame = 0; frame < 300; ++frame) engine().updateGameObjects(1.0 / 60.0);
+    const Counted counted = count([] {
+        for (int frame = 0; frame < 600; ++frame) engine().updateGameObjects(1.0 / 60.0);
+    });
+    EXPECT_EQ(0u, counted.allocations) << "over 600 frames of 220 bodies\n" << counted.stacks;
+    // The kinematic boxes did move, the balls rest on the floor.
+    EXPECT_NEAR(engine().game_object_pool.get(made[200]).transform.position.x, 30.0f * 15.0f, 1.0f);
+    EXPECT_NEAR(engine().game_object_pool.get(made[100]).transform.position.y, 568.0f, 1.5f);
+
+    for (const uint32_t slot : made) engine().destroyGameObject(slot);
+    physics.setGravity({0.0f, 0.0f});
+    EXPECT_EQ(physics.bodyCount(), 0u);
+}
+
 // Every slot of the pool holds a game object that reads and writes its
 // transform in place every frame. Last: it fills the pool.
 TEST(UpdatePass, WritingEveryTransformAllocatesNothingPerFrame) {

@@ -603,5 +603,45 @@ TEST_F(Reload, ARestartWhoseEntryFailsStopsTheGameUntilAReloadStartsTheNewCode) 
     EXPECT_FALSE(pelko::test::windowShown("ERROR"));
 }
 
+// Last: the game it leaves has bodies. A reload keeps them, with their
+// velocities and colliders, while the ball falls; the new code's
+// components get the contact when it lands, and nothing is left behind.
+TEST_F(Reload, AReloadKeepsTheBodiesTheirVelocitiesAndColliders) {
+    installGame("reload/physics");
+    engine().game_reload.restart();
+    frames(8);
+    ASSERT_EQ(engine().physics.bodyCount(), 2u);
+    uint32_t ball = 0;
+    for (auto at = engine().game_object_pool.begin(); at != engine().game_object_pool.end(); ++at)
+        if (engine().physics.hasBody(at.getIndex()) && engine().physics.velocity(at.getIndex()).y > 0.0f)
+            ball = at.getIndex();
+    const game::Vector2 falling = engine().physics.velocity(ball);
+    ASSERT_GT(falling.y, 0.0f);
+    const int64_t handles = liveGcHandles();
+    for (int i = 0; i < 3; ++i) {
+        installGame("reload/physics");
+        ::testing::internal::CaptureStdout();
+        EXPECT_TRUE(engine().game_reload.reload());
+        if (i == 0) {
+            // The body as it was: still falling at the speed it had.
+            EXPECT_EQ(engine().physics.bodyCount(), 2u);
+            EXPECT_NEAR(engine().physics.velocity(ball).y, falling.y, 1e-3f);
+        }
+        frames(i == 0 ? 60 : 5);
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        // Carried over, not started again.
+        EXPECT_EQ(printed.find("physics version attached"), std::string::npos) << printed;
+        if (i == 0) EXPECT_NE(printed.find("landed"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("parted"), std::string::npos) << printed;
+        EXPECT_EQ(engine().physics.bodyCount(), 2u);
+    }
+    EXPECT_LE(liveGcHandles(), handles);
+    EXPECT_FALSE(pelko::test::windowShown("ERROR"));
+    installGame("reload/v1");
+    engine().game_reload.restart();
+    frames(2);
+    EXPECT_EQ(engine().physics.bodyCount(), 0u);
+}
+
 }  // namespace
 }  // namespace pelko::test
