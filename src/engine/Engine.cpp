@@ -179,7 +179,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
             if (!frozen_sprites_failed) {
                 drawing_frozen_sprites = true;
                 sprites.draw();
-                gizmos.draw(main_window.sdl_renderer);
+                gizmos.draw(main_window.sdl_renderer, sprites.currentView());
                 drawing_frozen_sprites = false;
             }
             gui::drawErrorWindow(error_message, &draw_error_window);
@@ -190,7 +190,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
             if (inspector.beginGameFrame(delta_seconds) && !game_reload.stopped()) updateGameFrame(delta_seconds);
             inspector.updatePassDone();
             sprites.draw();
-            gizmos.draw(main_window.sdl_renderer);
+            gizmos.draw(main_window.sdl_renderer, sprites.currentView());
             inspector.drawPassDone();
             if (frame_callback) (*frame_callback)(delta_seconds);
         }
