@@ -162,22 +162,20 @@ namespace Pelko
             if (!Native.AddCollider(GameObject.Index, GameObject.Id, ref settings, out id))
                 GameObject.ThrowDestroyed();
             registered = true;
-            if (id >= byId.Length)
-            {
-                int length = byId.Length;
-                while (length <= id)
-                    length *= 2;
-                Array.Resize(ref byId, length);
-            }
-            byId[id] = this;
+            ListById();
         }
 
         // Carried over by a reload: the engine kept the shape, the new code's
         // table of colliders by id learns of it again.
         internal override void CarriedOver()
         {
-            if (!registered)
-                return;
+            if (registered)
+                ListById();
+        }
+
+        // In the table by which contacts name their colliders.
+        void ListById()
+        {
             if (id >= byId.Length)
             {
                 int length = byId.Length;

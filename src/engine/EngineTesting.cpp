@@ -9,6 +9,7 @@
 #include "common/UsefulException.h"
 #include "common/pelko_format.h"
 #include "engine/Engine.h"
+#include "gametests/SimulatedInput.h"
 
 namespace pelko {
 
@@ -48,10 +49,7 @@ void Engine::startFreshScene(int32_t random_seed) {
 void Engine::stepTestFrame(double delta_seconds) {
     // The window's own events keep it alive; a test's input is its own,
     // apart from the pads it plugs in, which come as SDL's events.
-    SDL_PumpEvents();
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE) == 1)
-        main_window.game_input.handleEvent(event);
+    gametests::deliverPadEvents(main_window.game_input);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (world.restart_requested) restartScene();
     main_window.beginFrame();

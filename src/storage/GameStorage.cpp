@@ -175,8 +175,8 @@ bool GameStorage::remove(const std::string& name) {
 }
 
 fs::path dataFolderOf(const std::string& game_name) {
-    // A relative XDG_DATA_HOME is to be ignored, as the base directory
-    // specification says.
+    // A relative XDG_DATA_HOME is ignored, as the XDG base
+    // directory rules have it.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const fs::path base = xdg != nullptr && xdg[0] == '/' ? fs::path(xdg) : fs::path(home()) / ".local" / "share";
     return base / game_name;

@@ -123,7 +123,7 @@ TEST(DataFolder, XdgDataHomeWhenAbsoluteElseTheHomesLocalShare) {
         {"/srv/data", "/srv/data/breakout"},
         {nullptr, fs::path(home) / ".local/share/breakout"},
         {"", fs::path(home) / ".local/share/breakout"},
-        // Relative: to be ignored, as the base directory specification says.
+        // Relative: ignored, as the XDG base directory rules have it.
         {"data", fs::path(home) / ".local/share/breakout"},
     };
     for (const Case& each : cases) {
