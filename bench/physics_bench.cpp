@@ -12,6 +12,10 @@
 //   rest (120 frames each, or the count given as the first argument), with
 //   pelko's ratio to the bare program. A second argument is the most
 //   circles to drop.
+//   Each box runs in a process of its own, and every world in it is new:
+//   Box2D's allocator keeps the blocks of destroyed bodies and contacts, and
+//   a world that has held an earlier box steps the next one up to a third
+//   slower than a new one, which would be measured as pelko's cost or gain.
 // dispatch: 500 pairs of circles that begin to touch in one step; the
 //   engine's dispatch of their callbacks against a C# loop making the same
 //   calls (a Collision2D for each side, each component's callback), in
@@ -20,6 +24,9 @@
 // from the run directory.
 #include <box2d/box2d.h>
 #include <mono/metadata/mono-gc.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -64,9 +71,7 @@ Box boxFor(int count) {
     return {count, columns, columns * spacing, rows * spacing + 200.0f};
 }
 
-// The bare program: the same world, stepped, its positions read back. Like
-// pelko's, one world for every box, its bodies destroyed between them, so
-// that both go through the same history.
+// The bare program: the same world, stepped, its positions read back.
 class BareWorld {
 public:
     BareWorld() : world(b2Vec2{0.0f, 10.0f}) {}
@@ -91,15 +96,6 @@ public:
             bodies.push_back(body);
         }
         positions.resize(bodies.size());
-    }
-
-    void clear() {
-        for (b2Body* body = world.GetBodyList(); body != nullptr;) {
-            b2Body* next = body->GetNext();
-            world.DestroyBody(body);
-            body = next;
-        }
-        bodies.clear();
     }
 
     void frame() {
@@ -137,8 +133,11 @@ struct Bench {
 
 // With `control`, a second bare world takes pelko's turns: the row shows
 // what the method itself makes of two equal programs.
-void drop(Bench& bench, BareWorld& bare, BareWorld& other, int count, bool control) {
+void drop(Bench& bench, int count, bool control) {
     const Box box = boxFor(count);
+    // Each a few hundred kilobytes, with the solver's stack inside.
+    auto bare_world = std::make_unique<BareWorld>(), other_world = std::make_unique<BareWorld>();
+    BareWorld &bare = *bare_world, &other = *other_world;
     if (control) other.fill(box);
     else bench.drop(nullptr, count, box.columns, radius, spacing, box.width, box.floor_y, pixels_per_meter);
     bare.fill(box);
@@ -167,9 +166,6 @@ void drop(Bench& bench, BareWorld& bare, BareWorld& other, int count, bool contr
                     pelko_ms / bare_ms);
     }
     std::fflush(stdout);
-    if (control) other.clear();
-    else bench.clear(nullptr);
-    bare.clear();
 }
 
 // Times the engine's dispatch of one step's contacts.
@@ -215,13 +211,19 @@ void dispatch(Bench& bench, int pairs, int rounds) {
     std::printf("%-8d %10.1f %10.1f %8.3f\n", pairs, loop_median, engine_median, engine_median / loop_median);
 }
 
-}  // namespace
+// Runs one box in a new process: `--box COUNT FRAMES`.
+bool dropInOwnProcess(int count) {
+    const std::string count_text = std::to_string(count), frames_text = std::to_string(falling_frames);
+    char program[] = "physics_bench", box_flag[] = "--box";
+    char* arguments[] = {program, box_flag, const_cast<char*>(count_text.c_str()),
+                         const_cast<char*>(frames_text.c_str()), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, arguments, environ) != 0) return false;
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
-int main(int argc, char** argv) {
-    if (argc > 1) falling_frames = resting_frames = std::max(1, std::atoi(argv[1]));
-    // A second argument leaves out the bigger boxes.
-    const int largest = argc > 2 ? std::atoi(argv[2]) : 10000;
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+std::unique_ptr<Bench> startBench() {
     auto bench = std::make_unique<Bench>();
     bench->engine.init();
     bench->assembly = bench->engine.runtime.loadAssembly("PhysicsBench.dll");
@@ -230,15 +232,36 @@ int main(int argc, char** argv) {
     bench->drop = {scenes, "Drop"};
     bench->pairs = {scenes, "Pairs"};
     bench->call_pairs = {scenes, "CallPairs"};
+    return bench;
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 4 && std::string(argv[1]) == "--box") {
+        const int count = std::atoi(argv[2]);
+        falling_frames = resting_frames = std::max(1, std::atoi(argv[3]));
+        std::fclose(stderr);
+        auto bench = startBench();
+        drop(*bench, count, false);
+        drop(*bench, count, true);
+        bench.reset();
+        return 0;
+    }
+    if (argc > 1) falling_frames = resting_frames = std::max(1, std::atoi(argv[1]));
+    // A second argument leaves out the bigger boxes.
+    const int largest = argc > 2 ? std::atoi(argv[2]) : 10000;
     std::printf("drop: circles falling into a box, in turns with a bare Box2D program (ms per frame)\n");
     std::printf("%-8s %-16s %10s %10s %8s\n", "circles", "phase", "bare", "pelko", "ratio");
-    BareWorld bare, other;
     for (const int count : {1000, 4000, 10000}) {
         if (count > largest) continue;
-        drop(*bench, bare, other, count, false);
-        drop(*bench, bare, other, count, true);
+        if (!dropInOwnProcess(count)) {
+            std::fprintf(stderr, "physics_bench: the box of %d circles failed\n", count);
+            return 1;
+        }
     }
+    auto bench = startBench();
     std::printf("\ndispatch: callbacks of contacts begun in one step, in turns with a C# loop of the same calls "
                 "(us, median of 21)\n");
     std::printf("%-8s %10s %10s %8s\n", "contacts", "C# loop", "engine", "ratio");
