@@ -110,9 +110,12 @@ def session(name, make, build_dir, prefix):
         # The compile alone, as scripts/build-game runs it, beside the
         # running game as the reloads had it.
         folder = os.path.join(parent, name)
-        sources = sorted(os.path.relpath(os.path.join(where, file), folder)
-                         for where, _, files in os.walk(folder) if "/." not in where
-                         for file in files if file.endswith(".cs"))
+        # The game's sources as scripts/build-game finds them: its tests/
+        # are compiled for scripts/test-game alone.
+        sources = sorted(path for path in (os.path.relpath(os.path.join(where, file), folder)
+                                           for where, _, files in os.walk(folder) if "/." not in where
+                                           for file in files if file.endswith(".cs"))
+                         if not path.startswith(("tests/", "bin/", "obj/")))
         compiles = []
         for _ in range(RELOADS):
             started = time.monotonic()
