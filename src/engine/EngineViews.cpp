@@ -21,6 +21,7 @@ game::Sprites& EngineViews::sprites() { return engine.sprites; }
 
 const Mono::Assembly* EngineViews::apiAssembly() { return engine.engine_assembly.get(); }
 MonoDomain* EngineViews::gameDomain() { return engine.game_domain.get(); }
+Watchdog& EngineViews::watchdog() { return engine.watchdog; }
 void EngineViews::unloadGameCode() { engine.unloadGameAssembly(); }
 void EngineViews::loadGameCode() { engine.loadGameAssembly(); }
 bool EngineViews::startGame(bool game_project, std::string& entry) { return engine.startGame(game_project, entry); }

@@ -29,6 +29,7 @@ public:
 
     const Mono::Assembly* apiAssembly() override;
     MonoDomain* gameDomain() override;
+    Watchdog& watchdog() override;
     void unloadGameCode() override;
     void loadGameCode() override;
     bool startGame(bool game_project, std::string& entry) override;

@@ -12,6 +12,7 @@
 #include "common/describeFailure.h"
 #include "game/GameObjectPool.h"
 #include "game/Sprites.h"
+#include "guard/GameCall.h"
 #include "gui/MainWindow.h"
 #include "mono/Assembly.h"
 #include "mono/Reflection.h"
@@ -269,6 +270,9 @@ bool GameSceneView::readMember(gui::ObjectRef object, int component, int member,
     const Mono::Member* found = memberOf(object, component, member, managed, failure);
     if (found == nullptr) return false;
     Mono::MemberValue read;
+    // A getter is the game's own code. Reflection calls it through the
+    // runtime's invoke, as the call expects.
+    const GameCall call(game.watchdog());
     if (!Mono::readMember(managed, *found, read, failure)) return false;
     std::memcpy(value.bytes, read.bytes, sizeof(value.bytes));
     value.text = std::move(read.text);
@@ -285,14 +289,16 @@ bool GameSceneView::writeMember(gui::ObjectRef object, int component, int member
     std::memcpy(written.bytes, value.bytes, sizeof(written.bytes));
     written.text = value.text;
     written.is_null = value.is_null;
+    const GameCall call(game.watchdog());
     return Mono::writeMember(managed, *found, written, failure);
 }
 
 std::string GameSceneView::destroy(gui::ObjectRef object) {
     MonoObject* managed = managedObject(object);
     if (managed == nullptr) return "the game object is gone";
-    MonoObject* exception = nullptr;
-    mono_runtime_invoke(destroy_method, managed, nullptr, &exception);
+    // Runs the components' OnDestroy.
+    GameCall call(game.watchdog());
+    MonoObject* exception = call.invoke(destroy_method, managed, nullptr);
     return exception == nullptr ? std::string() : Mono::describeExceptionBriefly(exception);
 }
 

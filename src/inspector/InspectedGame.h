@@ -4,6 +4,7 @@ namespace Mono {
 class Assembly;
 }
 namespace pelko {
+class Watchdog;
 namespace game {
 class GameObjectPool;
 class Sprites;
@@ -27,6 +28,8 @@ public:
     // pelko's C# API as loaded into the game's domain now; null while no
     // game code is loaded.
     virtual const Mono::Assembly* apiAssembly() = 0;
+    // Watches every call the inspector makes into game code.
+    virtual Watchdog& watchdog() = 0;
 
 protected:
     ~InspectedGame() = default;

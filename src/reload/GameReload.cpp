@@ -14,6 +14,7 @@
 #include "common/time.h"
 #include "game/GameAssemblies.h"
 #include "game/GameObjectPool.h"
+#include "guard/GameCall.h"
 #include "gui/BuildErrorsWindow.h"
 #include "mono/Assembly.h"
 #include "resources/assets.h"
@@ -119,17 +120,19 @@ void GameReload::saveState() {
     saved_states.clear();
     const auto save_state = hotReloadMethod<MonoString*(MonoObject*)>(game.apiAssembly(), "SaveState");
     if (!save_state.isBound()) return;
-    try {
-        for (const uint32_t slot : slotsByCreation(game.gameObjects())) {
-            MonoString* text = save_state(nullptr, game.gameObjects().get(slot).getManagedObject());
-            const mono_unichar2* chars = mono_string_chars(text);
-            saved_states.emplace_back(reinterpret_cast<const char16_t*>(chars),
-                                      static_cast<size_t>(mono_string_length(text)));
+    for (const uint32_t slot : slotsByCreation(game.gameObjects())) {
+        void* arguments[] = {game.gameObjects().get(slot).getManagedObject()};
+        MonoObject* text = nullptr;
+        GameCall call(game.watchdog());
+        if (MonoObject* failure = call.invoke(save_state.method_ptr, nullptr, arguments, &text)) {
+            // The new code starts afresh then, as it would on a first start.
+            saved_states.clear();
+            logFailure("can't save the game's state for the reload:\n" + Mono::describeManagedException(failure));
+            return;
         }
-    } catch (...) {
-        // The new code starts afresh then, as it would on a first start.
-        saved_states.clear();
-        logFailure("can't save the game's state for the reload: " + describeCurrentFailure());
+        MonoString* state = reinterpret_cast<MonoString*>(text);
+        saved_states.emplace_back(reinterpret_cast<const char16_t*>(mono_string_chars(state)),
+                                  static_cast<size_t>(mono_string_length(state)));
     }
 }
 
@@ -137,26 +140,23 @@ void GameReload::endGame() {
     game::GameObjectPool& pool = game.gameObjects();
     // What the managed Destroy is, for the code loaded now; an assembly
     // without it ends its game objects without their OnDestroy.
-    Mono::Method<void()> destroy;
-    if (const Mono::Assembly* api = game.apiAssembly()) {
-        MonoClass* game_object = api->getClass("Pelko", "GameObject");
-        if (mono_class_get_method_from_name(game_object, "Destroy", 0) != nullptr) destroy = {game_object, "Destroy"};
-    }
+    MonoMethod* destroy = nullptr;
+    if (const Mono::Assembly* api = game.apiAssembly())
+        destroy = mono_class_get_method_from_name(api->getClass("Pelko", "GameObject"), "Destroy", 0);
     // Each game object ends as Destroy ends it, its components' OnDestroy
     // first; one that fails is reported and the rest go on. Game objects
     // made meanwhile end in the next round, and whatever is left after a
     // few rounds leaves without.
-    for (int round = 0; round < 4 && pool.begin() != pool.end() && destroy.isBound(); ++round) {
+    for (int round = 0; round < 4 && pool.begin() != pool.end() && destroy != nullptr; ++round) {
         for (const uint32_t slot : slotsByCreation(pool)) {
             // An earlier OnDestroy may have destroyed it, and a new one may
             // hold its slot by now.
             const uint64_t id = pool.isIndexUsed(slot) ? pool.get(slot).id : game::GameObject::no_id;
             if (id == game::GameObject::no_id) continue;
-            try {
-                destroy(pool.get(slot).getManagedObject());
-            } catch (...) {
-                logFailure("a game object's OnDestroy failed in the reload: " + describeCurrentFailure());
-            }
+            // Its components' OnDestroy are the old game's code.
+            GameCall call(game.watchdog());
+            if (MonoObject* failure = call.invoke(destroy, pool.get(slot).getManagedObject(), nullptr))
+                logFailure("a game object's OnDestroy failed in the reload:\n" + Mono::describeManagedException(failure));
             if (pool.isIndexUsed(slot) && pool.get(slot).id == id) game.destroyGameObject(slot);
         }
     }
@@ -177,7 +177,10 @@ void GameReload::restoreState() {
         MonoString* text = mono_string_new_utf16(game.gameDomain(),
                                                  reinterpret_cast<const mono_unichar2*>(state.data()),
                                                  static_cast<int32_t>(state.size()));
-        restore_state(nullptr, game.gameObjects().get(slots[i]).getManagedObject(), text);
+        void* arguments[] = {game.gameObjects().get(slots[i]).getManagedObject(), text};
+        GameCall call(game.watchdog());
+        if (MonoObject* failure = call.invoke(restore_state.method_ptr, nullptr, arguments))
+            PELKO_THROW(Mono::ManagedException_, Mono::printManagedException(failure));
     }
     saved_states.clear();
 }

@@ -107,6 +107,9 @@ protected:
         fs::create_directory_symlink(build_run_dir / "mono-libs", run_dir / "mono-libs");
         installGame("reload/v1");
         fs::current_path(run_dir);
+        // Before the Engine is built, which reads it: stuck old code is
+        // interrupted within a second.
+        setenv("PELKO_WATCHDOG_SECONDS", "1", 1);
         resources::init();
         the_engine = std::make_unique<Engine>();
         installGcHandleCounter();
@@ -212,6 +215,38 @@ TEST_F(Reload, AFailedReloadShowsInErrorAndStopsTheGameUntilAGoodBuild) {
     EXPECT_EQ(field<int>(component(0, 0), "Counter"), counter + 1000);
     frames(1);
     EXPECT_EQ(field<int>(component(0, 0), "Counter"), counter + 2000);
+}
+
+TEST_F(Reload, OldCodeWhoseOnDestroyIsStuckOrAbortsEndsUnderTheWatchdogAndTheNewCodeRuns) {
+    installGame("reload/stuckdestroy");
+    ::testing::internal::CaptureStdout();
+    engine().game_reload.reload();
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(engine().game_reload.stopped());
+
+    installGame("reload/v2");
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    engine().game_reload.reload();
+    frames(2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(err.find("the game's code on the main thread has not returned for 1 s: interrupting it"),
+              std::string::npos)
+        << err;
+    // The stuck one and the one that aborted itself, each reported.
+    const std::string failed = "a game object's OnDestroy failed in the reload:\n";
+    const size_t first = err.find(failed);
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_NE(err.find(failed, first + 1), std::string::npos) << err;
+    EXPECT_NE(err.find("System.Threading.ThreadAbortException"), std::string::npos) << err;
+    EXPECT_NE(out.find("version 2 attached"), std::string::npos) << out;
+    EXPECT_FALSE(engine().game_reload.stopped());
+    EXPECT_FALSE(pelko::test::windowShown("ERROR")) << err;
+    // The engine's thread goes on running the new code.
+    const int counter = field<int>(component(0, 0), "Counter");
+    frames(3);
+    EXPECT_EQ(field<int>(component(0, 0), "Counter"), counter + 3000);
 }
 
 // Before the run directory is watched: these reloads are the test's own.
