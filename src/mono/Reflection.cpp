@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "mono/UndescribedException.h"
 #include "mono/toUtf8.h"
 
 namespace Mono {
@@ -271,9 +272,11 @@ std::string describeExceptionBriefly(MonoObject* exception) {
     static MonoProperty* const message = mono_class_get_property_from_name(mono_get_exception_class(), "Message");
     MonoObject* failure = nullptr;
     MonoObject* text = message == nullptr ? nullptr : mono_property_get_value(message, exception, nullptr, &failure);
-    if (failure == nullptr && text != nullptr)
-        description += ": " + toUtf8(reinterpret_cast<MonoString*>(text));
-    return description;
+    if (failure == nullptr && text != nullptr) return description + ": " + toUtf8(reinterpret_cast<MonoString*>(text));
+    // Its Message failed: the message it was made with, and its full name,
+    // which its code can't change.
+    const std::string given = givenMessage(exception);
+    return given.empty() ? fullTypeName(exception) : fullTypeName(exception) + ": " + given;
 }
 
 }  // namespace Mono
