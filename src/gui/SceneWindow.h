@@ -24,6 +24,17 @@ struct SceneWindowState {
     std::string edit_failure{};
     unsigned edit_failure_id = 0;
     std::string destroy_failure{};
+    // The members of the selection whose getter failed, each with its
+    // failure: shown as it was and not called again (a getter that
+    // overflows the stack or waits for the watchdog costs a frame each
+    // time) until the selection changes or one of its members is written.
+    struct FailedMember {
+        int component;
+        std::string type_name;
+        int member;
+        std::string failure;
+    };
+    std::vector<FailedMember> failed_members{};
 
     void select(ObjectRef object) {
         if (object == selected) return;
@@ -31,6 +42,14 @@ struct SceneWindowState {
         scroll_to_selected = true;
         edit_failure.clear();
         destroy_failure.clear();
+        failed_members.clear();
+    }
+
+    const FailedMember* failedMember(int component, const std::string& type_name, int member) const {
+        for (const FailedMember& failed : failed_members)
+            if (failed.component == component && failed.member == member && failed.type_name == type_name)
+                return &failed;
+        return nullptr;
     }
 };
 

@@ -138,24 +138,26 @@ void GameReload::saveState() {
 
 void GameReload::endGame() {
     game::GameObjectPool& pool = game.gameObjects();
-    // What the managed Destroy is, for the code loaded now; an assembly
-    // without it ends its game objects without their OnDestroy.
-    MonoMethod* destroy = nullptr;
-    if (const Mono::Assembly* api = game.apiAssembly())
-        destroy = mono_class_get_method_from_name(api->getClass("Pelko", "GameObject"), "Destroy", 0);
+    // What the managed Destroy is, for the code loaded now, called as the
+    // update pass calls game code; an assembly without it ends its game
+    // objects without their OnDestroy.
+    Mono::Method<MonoObject*(MonoObject*)> destroy;
+    const Mono::Assembly* api = game.apiAssembly();
+    if (MonoClass* calls = api == nullptr ? nullptr : mono_class_from_name(api->image, "Pelko", "MemberCalls"))
+        destroy = {calls, "Destroy"};
     // Each game object ends as Destroy ends it, its components' OnDestroy
     // first; one that fails is reported and the rest go on. Game objects
     // made meanwhile end in the next round, and whatever is left after a
     // few rounds leaves without.
-    for (int round = 0; round < 4 && pool.begin() != pool.end() && destroy != nullptr; ++round) {
+    for (int round = 0; round < 4 && pool.begin() != pool.end() && destroy.isBound(); ++round) {
         for (const uint32_t slot : slotsByCreation(pool)) {
             // An earlier OnDestroy may have destroyed it, and a new one may
             // hold its slot by now.
             const uint64_t id = pool.isIndexUsed(slot) ? pool.get(slot).id : game::GameObject::no_id;
             if (id == game::GameObject::no_id) continue;
             // Its components' OnDestroy are the old game's code.
-            GameCall call(game.watchdog());
-            if (MonoObject* failure = call.invoke(destroy, pool.get(slot).getManagedObject(), nullptr))
+            const GameCall call(game.watchdog());
+            if (MonoObject* failure = destroy(nullptr, pool.get(slot).getManagedObject()))
                 logFailure("a game object's OnDestroy failed in the reload:\n" + Mono::describeManagedException(failure));
             if (pool.isIndexUsed(slot) && pool.get(slot).id == id) game.destroyGameObject(slot);
         }
