@@ -1,6 +1,7 @@
 #include "reload/GameReload.h"
 
 #include <mono/metadata/object.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "guard/GameCall.h"
 #include "gui/BuildErrorsWindow.h"
 #include "mono/Assembly.h"
+#include "reload/AssemblyCheck.h"
 #include "resources/assets.h"
 
 namespace pelko::reload {
@@ -93,12 +95,30 @@ bool GameReload::reloadIfAsked() {
     }
     if (!reload_requested) return false;
     reload_requested = false;
-    reload();
-    return true;
+    return reload();
 }
 
-void GameReload::reload() {
+bool GameReload::refuseDamagedAssemblies() {
+    for (const char* file : game::game_assembly_files) {
+        if (access(file, F_OK) != 0) continue;
+        const std::string damage = damageOfAssembly(file);
+        if (damage.empty()) continue;
+        build_errors = _pelko_format("%s can't be loaded: %s\nThe game goes on with its last good build.\n", 2, file,
+                                     damage.c_str());
+        logFailure(_pelko_format("the new build's %s can't be loaded, so the game goes on with its last good "
+                                 "build: %s",
+                                 2, file, damage.c_str()));
+        damage_shown = true;
+        return true;
+    }
+    return false;
+}
+
+bool GameReload::reload() {
     const int64_t start = getMonotonicTimeNsec();
+    // Before anything of the running game ends: a damaged build can make
+    // the runtime abort the process that loads it.
+    if (refuseDamagedAssemblies()) return false;
     // A game stopped by a failed reload has nothing to save: what it saved
     // before that goes on to the next good build.
     if (!game_stopped) saveState();
@@ -114,6 +134,9 @@ void GameReload::reload() {
     game_stopped = false;
     last_reload_ns = getMonotonicTimeNsec() - start;
     logLine(_pelko_format("reloaded game in %lld ms", 1, static_cast<long long>(last_reload_ns / 1'000'000)));
+    // A good build replaces the refusal with what the build wrote, if anything.
+    if (std::exchange(damage_shown, false)) readBuildErrors();
+    return true;
 }
 
 void GameReload::saveState() {

@@ -46,8 +46,9 @@ public:
     bool reloadIfAsked();
     // Ends the game and starts its code anew from the working directory's
     // assemblies, keeping what of its state survives a reload. Throws as
-    // reloadIfAsked.
-    void reload();
+    // reloadIfAsked. An assembly the runtime can't load is refused first,
+    // in the build window, and the game goes on as it was: false then.
+    bool reload();
     void requestReload() { reload_requested = true; }
 
     // No update pass runs: the last reload failed.
@@ -70,6 +71,7 @@ private:
     };
     static FileStamp stampOf(const char* path);
 
+    bool refuseDamagedAssemblies();
     void saveState();
     void endGame();
     void restoreState();
@@ -80,6 +82,8 @@ private:
     bool watching = false;
     bool reload_requested = false;
     bool game_stopped = false;
+    // The build window says a build was refused as damaged.
+    bool damage_shown = false;
     int64_t next_check_ns = 0;
     // Of each of game::game_assembly_files.
     std::array<FileStamp, std::size(game::game_assembly_files)> assembly_stamps;

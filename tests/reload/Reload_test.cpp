@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -247,6 +248,55 @@ TEST_F(Reload, OldCodeWhoseOnDestroyIsStuckOrAbortsEndsUnderTheWatchdogAndTheNew
     const int counter = field<int>(component(0, 0), "Counter");
     frames(3);
     EXPECT_EQ(field<int>(component(0, 0), "Counter"), counter + 3000);
+}
+
+// The build of `variant`, damaged as two builds writing one file or a bad
+// disk damage it, in the run directory.
+void installDamaged(const std::string& variant, bool truncated) {
+    std::ifstream in(build_run_dir / variant / "Pelko.dll", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (truncated) {
+        bytes.resize(bytes.size() / 2);
+    } else {
+        // 300 bytes flipped, the same ones each run.
+        uint32_t state = 12345;
+        for (int i = 0; i < 300; ++i) {
+            state = state * 1103515245u + 12345u;
+            bytes[(state >> 8) % bytes.size()] ^= static_cast<char>(0xFF);
+        }
+    }
+    std::ofstream(run_dir / ".Pelko.dll.new", std::ios::binary) << bytes;
+    fs::rename(run_dir / ".Pelko.dll.new", run_dir / "Pelko.dll");
+}
+
+TEST_F(Reload, ADamagedBuildIsRefusedInTheBuildWindowAndTheGameGoesOnWithItsLastGoodOne) {
+    installGame("reload/v2");
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(engine().game_reload.reload());
+    ::testing::internal::GetCapturedStdout();
+    for (const bool truncated : {false, true}) {
+        SCOPED_TRACE(truncated ? "truncated" : "300 bytes flipped");
+        installDamaged("reload/v1", truncated);
+        const int counter = field<int>(component(0, 0), "Counter");
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(engine().game_reload.reload());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("the new build's Pelko.dll can't be loaded, so the game goes on with its last good build"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(engine().game_reload.buildErrors().rfind("Pelko.dll can't be loaded: ", 0), 0u)
+            << engine().game_reload.buildErrors();
+        EXPECT_FALSE(engine().game_reload.stopped());
+        frames(2);
+        EXPECT_EQ(field<int>(component(0, 0), "Counter"), counter + 2000) << "the running game stopped";
+        EXPECT_FALSE(pelko::test::windowShown("ERROR"));
+    }
+    installGame("reload/v1");
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(engine().game_reload.reload());
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("version 1 attached"), std::string::npos) << out;
+    EXPECT_EQ(engine().game_reload.buildErrors(), "") << "a good build takes the refusal away";
 }
 
 // Before the run directory is watched: these reloads are the test's own.
