@@ -9,6 +9,7 @@
 #include "common/time.h"
 #include "common/visibleNul.h"
 #include "engine/FrameCap.h"
+#include "guard/GameThreads.h"
 #include "guard/ThreadFailures.h"
 #include "gui/ErrorWindow.h"
 #include "mono/ManagedException.h"
@@ -36,6 +37,7 @@ void abandonUiFrame() {
 Engine::Engine() {
     pending_destroys.reserve(game_object_pool.getCapacity());
     threadFailures::install();
+    gameThreads::install();
     sprites.useTexts(texts);
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "game/GameAssemblies.h"
 #include "game/GameObjectPool.h"
 #include "guard/GameCall.h"
+#include "guard/GameThreads.h"
 #include "gui/BuildErrorsWindow.h"
 #include "mono/Assembly.h"
 #include "reload/AssemblyCheck.h"
@@ -30,6 +32,23 @@ namespace {
 constexpr const char* build_errors_file = "build-errors.txt";
 // How often the run directory is looked at: a stat of three files.
 constexpr int64_t check_interval_ns = 100'000'000;
+// How long the old game's threads have to stop once aborted. Unloading its
+// domain waits for them without end, and a thread inside a finally block
+// can't be aborted.
+constexpr std::chrono::milliseconds thread_stop_limit{2000};
+
+// Aborts the old game's threads and waits for them, with a bound; throws
+// naming those that didn't stop.
+void stopGameThreads(MonoDomain* domain, const char* then) {
+    if (domain == nullptr) return;
+    const std::vector<std::string> running = gameThreads::stopAll(domain, thread_stop_limit);
+    if (running.empty()) return;
+    std::string names;
+    for (const std::string& thread : running) names += (names.empty() ? "" : ", ") + thread;
+    PELKO_THROW(UsefulException_,
+                _pelko_format("can't reload: the game's thread %s did not stop within %lld ms of being aborted; %s", 3,
+                              names.c_str(), static_cast<long long>(thread_stop_limit.count()), then));
+}
 
 // The slots of the live game objects, oldest first.
 std::vector<uint32_t> slotsByCreation(game::GameObjectPool& pool) {
@@ -119,11 +138,15 @@ bool GameReload::reload() {
     // Before anything of the running game ends: a damaged build can make
     // the runtime abort the process that loads it.
     if (refuseDamagedAssemblies()) return false;
+    // Its threads first, while the game can still go on without them.
+    stopGameThreads(game.gameDomain(), "the game goes on with its old code");
     // A game stopped by a failed reload has nothing to save: what it saved
     // before that goes on to the next good build.
     if (!game_stopped) saveState();
     game_stopped = true;
     endGame();
+    // Threads its OnDestroy started.
+    stopGameThreads(game.gameDomain(), "the game stays stopped until a reload succeeds");
     game.unloadGameCode();
     game.loadGameCode();
 

@@ -299,6 +299,50 @@ TEST_F(Reload, ADamagedBuildIsRefusedInTheBuildWindowAndTheGameGoesOnWithItsLast
     EXPECT_EQ(engine().game_reload.buildErrors(), "") << "a good build takes the refusal away";
 }
 
+TEST_F(Reload, AGameThreadThatWontStopIsNamedAndTheGameGoesOnWithItsOldCode) {
+    installGame("reload/stuckthread");
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(engine().game_reload.reload());
+    ::testing::internal::GetCapturedStdout();
+    MonoClass* entry_class = engine().engine_assembly->getClass("ReloadGame", "Entry");
+    MonoVTable* statics = mono_class_vtable(mono_domain_get(), entry_class);
+    const auto flag = [&](const char* name) {
+        Mono::Bool value;
+        mono_field_static_get_value(statics, mono_class_get_field_from_name(entry_class, name), &value);
+        return (value.value & 0xff) != 0;
+    };
+    for (int i = 0; i < 500 && !flag("InFinally"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(flag("InFinally"));
+
+    installGame("reload/v2");
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    engine().main_window.reload_requested = true;
+    frames(3);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(err.find("can't reload: the game's thread "), std::string::npos) << err;
+    EXPECT_NE(err.find("'stuck in finally' did not stop within 2000 ms of being aborted; the game goes on with its "
+                       "old code"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(out.find("version 2 attached"), std::string::npos) << out;
+    ASSERT_TRUE(pelko::test::windowShown("ERROR"));
+    closeErrorWindow();
+    // The old code goes on, with its game objects.
+    EXPECT_FALSE(engine().game_reload.stopped());
+    const int counter = field<int>(component(0, 0), "Counter");
+    frames(3);
+    EXPECT_EQ(field<int>(component(0, 0), "Counter"), counter + 3);
+
+    // Once it has let go, the reload goes through.
+    Mono::Bool released(true);
+    mono_field_static_set_value(statics, mono_class_get_field_from_name(entry_class, "Released"), &released);
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(engine().game_reload.reload());
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("version 2 attached"), std::string::npos);
+}
+
 // Before the run directory is watched: these reloads are the test's own.
 TEST_F(Reload, AGameWhoseThreadsFailedSleepOrSpinReloadsAndItsThreadsGo) {
     installGame("reload/threads");
