@@ -24,6 +24,7 @@ int main() {
         const std::optional<pelko::GameProject> game = pelko::findGameProject();
         if (game) pelko::resources::useGameAssets(game->assets());
         pelko::Engine engine;
+        if (game) engine.useGameFolder(game->folder.string());
         engine.init();
         std::string component_name;
         if (!engine.game_reload.startGame(game.has_value(), component_name))

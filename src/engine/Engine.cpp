@@ -9,10 +9,12 @@
 #include "common/time.h"
 #include "common/visibleNul.h"
 #include "engine/FrameCap.h"
+#include "engine/GameErrorHeadline.h"
 #include "guard/GameThreads.h"
 #include "guard/ThreadFailures.h"
 #include "gui/ErrorWindow.h"
 #include "mono/ManagedException.h"
+#include "mono/SourcePaths.h"
 
 namespace pelko {
 
@@ -83,6 +85,11 @@ void Engine::startLoop() {
 
 void Engine::stopLoop() { loop_running = false; }
 
+void Engine::useGameFolder(const std::string& folder) {
+    Mono::setGameSourceFolder(folder);
+    game_folder = Mono::gameSourceFolder();
+}
+
 void Engine::quit() {
     quit_requested = true;
     loop_running = false;
@@ -133,8 +140,16 @@ void Engine::tryDrawFrame(double delta_seconds) {
         drawing_frozen_sprites = false;
         logFailure(error_message);
         // "ERROR" shows the managed exception as well, which standard error
-        // has just above the report.
-        error_message += Mono::describeCurrentManagedException();
+        // has just above the report; for a game project after a headline of
+        // what its own code did.
+        const std::string managed = Mono::describeCurrentManagedException();
+        if (game_folder.empty()) {
+            error_message += managed;
+        } else {
+            const std::string description = managed.empty() ? managed : managed.substr(2);
+            error_message =
+                gameErrorHeadline(description, game_folder) + error_message + Mono::withGameSourcesRelative(managed);
+        }
         abandonUiFrame();
     }
 }

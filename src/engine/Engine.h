@@ -83,6 +83,9 @@ public:
     // The asset `name` changed: its decoded copies are dropped, and its next
     // use reads it anew.
     void forgetAsset(const std::string& name);
+    // A game project's folder: "ERROR" starts with what the game's code did,
+    // and stack traces name its files relative to the folder.
+    void useGameFolder(const std::string& folder);
 
     bool loop_running = false;
     game::GameObjectPool game_object_pool{65536};
@@ -126,6 +129,8 @@ public:
     // Advanced by every update pass.
     game::GameClock game_clock;
     bool quit_requested = false;
+    // A game project's folder; empty for pelko's own game.
+    std::string game_folder;
     // While "ERROR" is shown the sprites stay drawn as the failure left
     // them, unless drawing them is what failed.
     bool drawing_frozen_sprites = false;

@@ -6,6 +6,7 @@
 
 #include "common/log.h"
 #include "common/visibleNul.h"
+#include "mono/SourcePaths.h"
 #include "mono/UndescribedException.h"
 #include "mono/toUtf8.h"
 
@@ -49,7 +50,7 @@ void getMethodSignatureTypes(MonoMethod* method, MonoType** return_type, std::ve
 
 std::string printManagedException(MonoObject* exception) {
     std::string description = describeManagedException(exception);
-    logFailure("\nUnhandled Exception:\n" + description);
+    logFailure("\nUnhandled Exception:\n" + withGameSourcesRelative(description));
     return description;
 }
 
