@@ -236,17 +236,29 @@ void controlsLine(InspectorControls& controls, size_t listed) {
 
 void objectList(SceneView& view, SceneWindowState& state) {
     const ImGuiStyle& style = ImGui::GetStyle();
-    const float height =
+    // Browsing, the list takes the window's free height; with a selection
+    // it keeps scene_list_rows lines and leaves the rest to the selection.
+    float height =
         static_cast<float>(scene_list_rows) * (ImGui::GetFrameHeight() + style.ItemSpacing.y) - style.ItemSpacing.y;
+    if (state.selected.empty()) {
+        const float below = state.destroy_failure.empty() ? 0.0f : ImGui::GetFrameHeightWithSpacing();
+        height = std::max(height, ImGui::GetContentRegionAvail().y - below);
+    }
     const ImGuiTableFlags flags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersOuter |
                                   ImGuiTableFlags_BordersV | ImGuiTableFlags_Resizable;
     if (!ImGui::BeginTable("objects", 5, flags, ImVec2(0.0f, height))) return;
     ImGui::TableSetupScrollFreeze(0, 1);
-    ImGui::TableSetupColumn("id", ImGuiTableColumnFlags_WidthFixed);
-    ImGui::TableSetupColumn("slot", ImGuiTableColumnFlags_WidthFixed);
+    // Fixed columns that can't be resized fit their contents in every frame.
+    // The id is a selectable that spans the row, which counts for no
+    // column's contents: its column is as wide as the longest id shown yet.
+    const ImGuiTableColumnFlags fitted = ImGuiTableColumnFlags_WidthFixed | ImGuiTableColumnFlags_NoResize;
+    char widest_id[24];
+    std::snprintf(widest_id, sizeof(widest_id), "%llu", static_cast<unsigned long long>(state.widest_id));
+    ImGui::TableSetupColumn("id", fitted, std::max(ImGui::CalcTextSize(widest_id).x, ImGui::CalcTextSize("id").x));
+    ImGui::TableSetupColumn("slot", fitted);
     ImGui::TableSetupColumn("components", ImGuiTableColumnFlags_WidthStretch);
-    ImGui::TableSetupColumn("position", ImGuiTableColumnFlags_WidthFixed);
-    ImGui::TableSetupColumn("z", ImGuiTableColumnFlags_WidthFixed);
+    ImGui::TableSetupColumn("position", fitted);
+    ImGui::TableSetupColumn("z", fitted);
     ImGui::TableHeadersRow();
 
     int selected_row = -1;
@@ -267,6 +279,7 @@ void objectList(SceneView& view, SceneWindowState& state) {
             ImGui::TableNextColumn();
             ImGui::PushID(static_cast<int>(slot));
             const ObjectRef object{slot, described.id};
+            state.widest_id = std::max(state.widest_id, described.id);
             char id_text[24];
             std::snprintf(id_text, sizeof(id_text), "%llu", static_cast<unsigned long long>(described.id));
             if (ImGui::Selectable(id_text, state.selected == object, ImGuiSelectableFlags_SpanAllColumns)) {

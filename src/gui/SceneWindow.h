@@ -8,7 +8,8 @@
 
 namespace pelko::gui {
 
-// Rows of the game object list that show at once.
+// Rows of the game object list that show at once while an object is
+// selected; with none selected the list takes the window's free height.
 constexpr int scene_list_rows = 5;
 
 // What the "Scene" window keeps from frame to frame.
@@ -17,6 +18,8 @@ struct SceneWindowState {
     char filter[64] = "";
     // The listed slots of this frame; room for every slot is taken once.
     std::vector<uint32_t> slots{};
+    // The largest id the list has shown, which its id column fits.
+    uint64_t widest_id = 0;
     // The list brings the selection into view in the next frame.
     bool scroll_to_selected = false;
     // The last write that failed, shown beside its field until another
@@ -56,8 +59,9 @@ struct SceneWindowState {
 // The "Scene" window: the pause and step buttons, the filtered list of live
 // game objects and the selected object's transform, sprite and components,
 // all editable. Its close button writes false to *open. Every line is one
-// frame high: controls, filter, the list of scene_list_rows lines, then the
-// selected object's header line and its sections.
+// frame high: controls, filter, the list (scene_list_rows lines while an
+// object is selected), then the selected object's header line and its
+// sections.
 void drawSceneWindow(SceneView& view, SceneWindowState& state, InspectorControls& controls, bool* open);
 
 }  // namespace pelko::gui
