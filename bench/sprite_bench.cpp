@@ -15,6 +15,12 @@
 // of its own: the floor sets the texture's colour and alpha before each
 // call) and for 1000 game objects with an unchanged text and no sprite (the
 // floor copies each text's texture, rendered once, about its anchor).
+// And texts that all change in every pass, 200 of them: the engine's
+// setText and sprite pass against a floor of what SDL_ttf and SDL can't do
+// without for each (TTF_RenderUTF8_Blended, SDL_CreateTextureFromSurface
+// and a copy), in alternating passes; it prints one line,
+// "changed texts engine/floor: R", R the median ratio of the two passes of
+// an iteration.
 // SDL queues what SDL_RenderCopyExF is asked for and the GL driver draws it
 // at the flush; the passes are timed up to the end of the queueing, and the
 // queue is flushed outside the timing. So that the flushes are quick, the
@@ -37,6 +43,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <SDL_ttf.h>
 
 #include "engine/Engine.h"
 #include "SideBySideReporter.h"
@@ -273,6 +281,86 @@ void engineAlternatingWithFloor(benchmark::State& state, uint32_t count, Look lo
     state.counters["engine_pass_ms"] = static_cast<double>(engine_sum) / static_cast<double>(state.iterations()) / 1e6;
 }
 
+// What the changed texts' run found, printed once the tables are.
+double changed_texts_ratio = 0;
+
+// The strings of every pass of a run, made before it: both sides draw the
+// same ones and neither times making them.
+std::vector<std::vector<std::string>> changingScores(uint32_t count, int passes) {
+    std::vector<std::vector<std::string>> scores(static_cast<size_t>(passes));
+    for (int pass = 0; pass < passes; ++pass)
+        for (uint32_t slot = 0; slot < count; ++slot)
+            scores[static_cast<size_t>(pass)].push_back("score " + std::to_string(pass * 7919 + slot * 37));
+    return scores;
+}
+
+void changedTextsAlternating(benchmark::State& state, uint32_t count) {
+    prepare(count, Look::text);
+    pelko::Engine& engine = bench->engine;
+    TTF_Font* font = engine.fonts.get(pelko::resources::FontFaces::default_font, 24);
+    const auto scores = changingScores(count, static_cast<int>(state.max_iterations) * 2 + 2);
+    std::vector<SDL_Texture*> floor_textures(count, nullptr);
+    size_t next_scores = 0;
+    const IntoSmallTarget target;
+    const auto enginePass = [&] {
+        const std::vector<std::string>& strings = scores[next_scores++];
+        for (uint32_t slot = 0; slot < count; ++slot) engine.texts.setText(slot, strings[slot]);
+        engine.sprites.draw();
+        return true;
+    };
+    const auto floorPass = [&] {
+        const std::vector<std::string>& strings = scores[next_scores++];
+        for (uint32_t i = 0; i < count; ++i) {
+            SDL_Surface* surface = TTF_RenderUTF8_Blended(font, strings[i].c_str(), SDL_Color{255, 255, 255, 255});
+            if (surface == nullptr) return false;
+            SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer(), surface);
+            const SDL_FRect& at = bench->rectangles[i];
+            const SDL_FRect rectangle{at.x, at.y, static_cast<float>(surface->w), static_cast<float>(surface->h)};
+            const SDL_FPoint centre{surface->w * 0.5f, surface->h * 0.5f};
+            SDL_FreeSurface(surface);
+            if (texture == nullptr) return false;
+            // As the engine lets a text's old texture go for its new one.
+            if (floor_textures[i] != nullptr) SDL_DestroyTexture(floor_textures[i]);
+            floor_textures[i] = texture;
+            if (SDL_RenderCopyExF(renderer(), texture, nullptr, &rectangle, bench->angles[i], &centre,
+                                  SDL_FLIP_NONE) != 0)
+                return false;
+        }
+        return true;
+    };
+    std::vector<double> ratios;
+    int64_t engine_sum = 0, floor_sum = 0;
+    bool engine_first = true;
+    for (auto _ : state) {
+        int64_t spent[2] = {0, 0};  // engine, floor
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool engine_turn = (turn == 0) == engine_first;
+            const int64_t start = nowNsec();
+            if (!(engine_turn ? enginePass() : floorPass())) {
+                state.SkipWithError("the floor's text failed");
+                return;
+            }
+            spent[engine_turn ? 0 : 1] = nowNsec() - start;
+            SDL_RenderFlush(renderer());
+        }
+        state.SetIterationTime(static_cast<double>(spent[0] + spent[1]) / 1e9);
+        engine_sum += spent[0];
+        floor_sum += spent[1];
+        ratios.push_back(static_cast<double>(spent[0]) / static_cast<double>(spent[1]));
+        engine_first = !engine_first;
+    }
+    for (SDL_Texture* texture : floor_textures)
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<ptrdiff_t>(ratios.size() / 2), ratios.end());
+    changed_texts_ratio = ratios[ratios.size() / 2];
+    const double texts = static_cast<double>(state.iterations()) * count;
+    state.counters["engine_ns"] = static_cast<double>(engine_sum) / texts;
+    state.counters["floor_ns"] = static_cast<double>(floor_sum) / texts;
+    state.counters["ratio"] = static_cast<double>(engine_sum) / static_cast<double>(floor_sum);
+    state.counters["ratio_median"] = changed_texts_ratio;
+    state.counters["engine_pass_ms"] = static_cast<double>(engine_sum) / static_cast<double>(state.iterations()) / 1e6;
+}
+
 // Whole frames, the wall time and the CPU time of the engine's thread and of
 // the whole process (Mesa's rasteriser threads included) per frame:
 //   engine: the loop's frames without its cap;
@@ -362,6 +450,9 @@ void registerAll() {
             ->UseManualTime()
             ->Iterations(iterations);
     }
+    benchmark::RegisterBenchmark("changed_texts_alternating/200", changedTextsAlternating, 200)
+        ->UseManualTime()
+        ->Iterations(300);
 }
 
 }  // namespace
@@ -397,9 +488,14 @@ int main(int argc, char** argv) {
          {"texts_alternating",
           "the same for game objects with an unchanged text",
           {"engine_ns", "floor_ns", "ratio", "ratio_fastest", "ratio_median", "engine_pass_ms"}},
+         {"changed_texts_alternating",
+          "texts that all change in every pass: setText and the sprite pass against SDL_ttf's render, the texture "
+          "and a copy (ns per text)",
+          {"engine_ns", "floor_ns", "ratio", "ratio_median", "engine_pass_ms"}},
          {"frame",
           "whole frames with that many game objects and sprites (ms per frame)",
           {"wall_ms", "main_thread_cpu_ms", "process_cpu_ms"}}});
+    if (changed_texts_ratio > 0) std::printf("changed texts engine/floor: %.3f\n", changed_texts_ratio);
     SDL_DestroyTexture(bench->small_target);
     bench->engine.closeMainWindow();
     // The pool frees every handle while the runtime still runs.

@@ -16,7 +16,7 @@ namespace Pelko
     /// engine is written to standard error and shown in pelko's "ERROR"
     /// window, and the game pauses until that window is closed.
     /// </remarks>
-    public abstract class Component
+    public abstract partial class Component
     {
         /// <summary>
         /// The game object this component belongs to; set before

@@ -28,7 +28,11 @@ namespace Pelko
         bool destroyed;
 
         // Before the engine's first game object, so before any game code.
-        static GameObject() { UnobservedTasks.Watch(); }
+        static GameObject()
+        {
+            UnobservedTasks.Watch();
+            GameThreadContext.Install();
+        }
 
         // Run by the engine only, once it has given the object its slot.
         GameObject(ulong id, uint index)
@@ -221,6 +225,7 @@ namespace Pelko
             ThrowIfDestroyed();
             destroyed = true;
             UnlistFromPass();
+            EndCoroutines();
             if (destroying)
             {
                 destroyQueue.Enqueue(this);
@@ -364,7 +369,8 @@ namespace Pelko
                     }
 
                     Component only = gameObject.firstCallable;
-                    if (gameObject.callableCount == 1 && only.Started && !gameObject.destroyed)
+                    if (gameObject.callableCount == 1 && only.Started && !gameObject.destroyed &&
+                        gameObject.runningCoroutines == 0)
                     {
                         // Most game objects: one started component with
                         // something to run, and any others with nothing.
@@ -388,6 +394,8 @@ namespace Pelko
                                     break;
                             }
                             component.Update(deltaSeconds);
+                            if (gameObject.runningCoroutines != 0 && !gameObject.destroyed)
+                                component.ResumeCoroutines(deltaSeconds);
                         }
                     }
 
@@ -398,7 +406,8 @@ namespace Pelko
                     // not for a component that has nothing left to run once
                     // it started.
                     if (gameObject.callableCount == 1 && gameObject.pendingCalls > 0 &&
-                        gameObject.firstCallable.Started && !gameObject.destroyed)
+                        gameObject.firstCallable.Started && !gameObject.destroyed &&
+                        gameObject.runningCoroutines == 0)
                         soleBySlot[slot] = gameObject.firstCallable;
                 }
             }

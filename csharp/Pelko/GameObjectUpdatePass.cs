@@ -51,9 +51,16 @@ namespace Pelko
         // pass early, or null.
         static unsafe object InvokeUpdatePass(double deltaSeconds, ulong firstNewId)
         {
+            FramePass.Number++;
+            if (FramePass.HasWorkBefore)
+            {
+                Exception before = FramePass.RunBefore(deltaSeconds);
+                if (before != null)
+                    return before;
+            }
             ulong* usedSlots = (ulong*)Native.GetUsedSlotFlags();
             if (usedSlots == null || listedEnd == 0)
-                return null;
+                return FramePass.HasWorkAfter ? FramePass.RunAfter(deltaSeconds) : null;
             passFirstNewId = firstNewId;
             passUsedSlots = usedSlots;
             passFailure = null;
@@ -63,6 +70,8 @@ namespace Pelko
             passCall = false;
             Exception failure = passFailure;
             passFailure = null;
+            if (failure == null && FramePass.HasWorkAfter)
+                failure = FramePass.RunAfter(deltaSeconds);
             return failure;
         }
 

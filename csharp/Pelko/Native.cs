@@ -36,7 +36,20 @@ namespace Pelko
         internal static extern bool WasKeyPressed(int key);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool WasKeyReleased(int key);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern bool IsMouseButtonDown(int button);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool WasMouseButtonReleased(int button);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void GetMouseWheel(out Vector2 wheel);
+
+        // Null when nothing was typed.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern string GetTextTyped();
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern bool WasMouseButtonPressed(int button);
@@ -123,6 +136,10 @@ namespace Pelko
         internal static extern bool SetSpriteSource(uint index, ulong id, float x, float y, float width, float height,
                                                     out string failure);
 
+        // The sprite image's size in pixels; 0 x 0 without a texture yet.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool GetSpriteImageSize(uint index, ulong id, out int width, out int height);
+
         // The text of the live object `id` in slot `index`, as for sprites.
 
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -140,6 +157,44 @@ namespace Pelko
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern bool SetTextAlignment(uint index, ulong id, int alignment);
+
+        // Gamepads by slot; nothing connected, down or moved without an
+        // engine.
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern int GetGamepadCount();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool IsGamepadConnected(int slot);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern string GetGamepadName(int slot);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool IsGamepadButtonDown(int slot, int button);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool WasGamepadButtonPressed(int slot, int button);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool WasGamepadButtonReleased(int slot, int button);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern float GetGamepadAxis(int slot, int axis);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool RumbleGamepad(int slot, float low, float high, double seconds);
+
+        // Debug lines; false or nothing done while they are off.
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool AreGizmosEnabled();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void DrawGizmoLine(float fromX, float fromY, float toX, float toY, uint rgba);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void DrawGizmoCircle(float x, float y, float radius, uint rgba);
 
         // Audio and assets: true when done, false with the reason in `failure`.
 

@@ -32,6 +32,51 @@ namespace Pelko
             Height = height;
         }
 
+        /// <summary>A rectangle of the given size centred on a point.</summary>
+        /// <param name="center">The centre.</param>
+        /// <param name="size">The width and height.</param>
+        /// <returns>The rectangle.</returns>
+        public static Rect FromCenter(Vector2 center, Vector2 size) =>
+            new Rect(center.X - size.X * 0.5f, center.Y - size.Y * 0.5f, size.X, size.Y);
+
+        /// <summary>The top left corner, the smaller x and y; a negative width
+        /// or height counts from the other side.</summary>
+        public Vector2 Min => new Vector2(Math.Min(X, X + Width), Math.Min(Y, Y + Height));
+
+        /// <summary>The bottom right corner, the larger x and y.</summary>
+        public Vector2 Max => new Vector2(Math.Max(X, X + Width), Math.Max(Y, Y + Height));
+
+        /// <summary>The centre point.</summary>
+        public Vector2 Center => new Vector2(X + Width * 0.5f, Y + Height * 0.5f);
+
+        /// <summary>Whether the rectangle has no area: a width or height of
+        /// 0, or NaN.</summary>
+        public bool IsEmpty => !(Width != 0.0f && Height != 0.0f && !float.IsNaN(Width) && !float.IsNaN(Height));
+
+        /// <summary>Whether a point lies inside: on the top or left edge counts,
+        /// on the bottom or right edge does not, so a point is in exactly one of
+        /// two rectangles side by side.</summary>
+        /// <param name="point">The point.</param>
+        /// <returns>True when it is inside.</returns>
+        public bool Contains(Vector2 point)
+        {
+            Vector2 min = Min, max = Max;
+            return point.X >= min.X && point.X < max.X && point.Y >= min.Y && point.Y < max.Y;
+        }
+
+        /// <summary>Whether two rectangles share some area; touching edges
+        /// alone do not overlap, and an empty rectangle overlaps
+        /// nothing.</summary>
+        /// <param name="other">The other rectangle.</param>
+        /// <returns>True when they overlap.</returns>
+        public bool Overlaps(Rect other)
+        {
+            if (IsEmpty || other.IsEmpty)
+                return false;
+            Vector2 min = Min, max = Max, otherMin = other.Min, otherMax = other.Max;
+            return min.X < otherMax.X && otherMin.X < max.X && min.Y < otherMax.Y && otherMin.Y < max.Y;
+        }
+
         /// <summary>Whether two rectangles are equal in all four
         /// numbers.</summary>
         /// <param name="a">One rectangle.</param>

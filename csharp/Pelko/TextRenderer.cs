@@ -23,6 +23,12 @@ namespace Pelko
     /// </remarks>
     public sealed class TextRenderer : Component
     {
+        /// <summary>
+        /// The largest <see cref="FontSize"/>, in pixels: 1000. A larger text is
+        /// drawn through <see cref="Transform.Scale"/>.
+        /// </summary>
+        public const int MaxFontSize = 1000;
+
         string text = "";
         string font;
         int fontSize = 24;
@@ -30,10 +36,15 @@ namespace Pelko
         TextAlignment alignment = TextAlignment.Left;
 
         /// <summary>
-        /// The text drawn; empty at first. Lines break at '\n'. A character
-        /// the font lacks shows as the font's box for a missing glyph. Set to
-        /// null, it is the empty text.
+        /// The text drawn; empty at first. Lines break at '\n'; line breaks
+        /// alone draw nothing. A character the font lacks shows as the font's
+        /// box for a missing glyph. Set to null, it is the empty text. A text
+        /// whose image would be wider or higher than the renderer's textures
+        /// (16384 pixels a side under Mesa) is not drawn, and the failure,
+        /// saying which and the limit, shows in "ERROR" once.
         /// </summary>
+        /// <exception cref="ArgumentException">Set to a string holding a NUL
+        /// character ('\0'); the text stays as it was.</exception>
         /// <exception cref="ObjectDisposedException">The game object has been
         /// destroyed.</exception>
         /// <exception cref="InvalidOperationException">Called on a thread other
@@ -46,6 +57,8 @@ namespace Pelko
                 string next = value ?? "";
                 if (next == text)
                     return;
+                if (next.IndexOf('\0') >= 0)
+                    throw new ArgumentException("a text can't hold a NUL character", nameof(value));
                 Require(Native.SetText(GameObject.Index, GameObject.Id, next));
                 text = next;
             }
@@ -76,9 +89,11 @@ namespace Pelko
 
         /// <summary>
         /// The font's size: pixels from the font's top to its bottom at
-        /// <see cref="Transform.Scale"/> 1; 24 at first.
+        /// <see cref="Transform.Scale"/> 1; 24 at first. It goes from 1 to
+        /// <see cref="MaxFontSize"/>.
         /// </summary>
-        /// <exception cref="ArgumentOutOfRangeException">Set below 1.</exception>
+        /// <exception cref="ArgumentOutOfRangeException">Set below 1 or above
+        /// <see cref="MaxFontSize"/>; the size stays as it was.</exception>
         /// <exception cref="ObjectDisposedException">The game object has been
         /// destroyed.</exception>
         /// <exception cref="InvalidOperationException">Called on a thread other
@@ -88,8 +103,9 @@ namespace Pelko
             get => Live(fontSize);
             set
             {
-                if (value < 1)
-                    throw new ArgumentOutOfRangeException(nameof(value), value, "A font size is at least 1 pixel.");
+                if (value < 1 || value > MaxFontSize)
+                    throw new ArgumentOutOfRangeException(nameof(value), value,
+                        "A font size goes from 1 to " + MaxFontSize + " pixels.");
                 if (value == fontSize)
                     return;
                 ApplyFont(font, value, nameof(value));

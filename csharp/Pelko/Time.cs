@@ -7,7 +7,7 @@ namespace Pelko
     /// while the game is paused (while "ERROR" is shown, or paused in pelko's
     /// "Scene" window). Every member belongs to the game's main thread.
     /// </summary>
-    public static class Time
+    public static partial class Time
     {
         /// <summary>
         /// The frame time being updated, in seconds: the time since the

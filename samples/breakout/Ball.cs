@@ -1,4 +1,5 @@
 using System;
+using System.Collections;
 using Pelko;
 
 namespace Breakout
@@ -16,7 +17,7 @@ namespace Breakout
 
         Vector2 velocity;
         bool held, parked;
-        double heldFor;
+        Coroutine launching;
 
         public override void OnAttached()
         {
@@ -30,14 +31,25 @@ namespace Breakout
         {
             held = true;
             parked = false;
-            heldFor = 0;
             GameObject.GetComponent<SpriteRenderer>().Visible = true;
+            if (launching != null)
+                StopCoroutine(launching);
+            launching = StartCoroutine(LaunchSoon());
+        }
+
+        IEnumerator LaunchSoon()
+        {
+            double until = Time.TotalSeconds + HoldSeconds;
+            yield return new WaitUntil(() => Input.WasKeyPressed(Key.Space) || Time.TotalSeconds >= until);
+            Launch();
         }
 
         // Out of the game until the next one.
         public void Park()
         {
             parked = true;
+            if (launching != null)
+                StopCoroutine(launching);
             GameObject.GetComponent<SpriteRenderer>().Visible = false;
         }
 
@@ -48,9 +60,6 @@ namespace Breakout
             if (held)
             {
                 GameObject.Transform.Position = new Vector2(Paddle.X, Paddle.Y - Paddle.Height / 2 - Radius);
-                heldFor += deltaSeconds;
-                if (Input.WasKeyPressed(Key.Space) || heldFor >= HoldSeconds)
-                    Launch();
                 return;
             }
             // Small steps, so that a slow frame doesn't carry the ball

@@ -32,7 +32,6 @@ namespace Pelko
         readonly List<GameObject> bricks = new List<GameObject>();
         // What stays where it was put: the walls and the texts.
         readonly List<GameObject> fixtures = new List<GameObject>();
-        readonly Random random = new Random(1);
         Paddle paddle;
         Ball ball;
         TextRenderer scoreText, livesText, message;
@@ -41,6 +40,8 @@ namespace Pelko
 
         public override void OnAttached()
         {
+            // The same sparks every game.
+            Rng.Seed = 1;
             // Before the window opens the screen has the size the window
             // opens at.
             Field.Centre();
@@ -184,7 +185,7 @@ namespace Pelko
             Color color = brick.GetComponent<SpriteRenderer>().Color;
             score += brick.GetComponent<Brick>().Points;
             for (int i = 0; i < 8; i++)
-                Spark.Burst(brick.Transform.Position, color, random);
+                Spark.Burst(brick.Transform.Position, color);
             bricks.Remove(brick);
             brick.Destroy();
             Audio.Play("brick.wav", 0.7f);

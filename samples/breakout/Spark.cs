@@ -1,49 +1,42 @@
-using System;
 using Pelko;
 
 namespace Breakout
 {
-    // A speck thrown off a broken brick in its colour, fading as it flies.
+    // A speck thrown off a broken brick in its colour, shrinking through
+    // the four frames of its sheet and fading as it flies.
     public class Spark : Component
     {
         const double Life = 0.5;  // seconds
         Vector2 velocity;
         Vector2 fromCorner;  // kept from the field's corner, which a resize moves
-        double age;
-        SpriteRenderer sprite;
-        Color color;
 
-        public static void Burst(Vector2 at, Color color, Random random)
+        public static void Burst(Vector2 at, Color color)
         {
             GameObject created = GameObject.Create();
             created.Transform.Position = at;
             created.Transform.ZOrder = 5;
             Spark spark = created.AddComponent<Spark>();
-            double angle = random.NextDouble() * 2 * Math.PI;
-            float speed = 80 + (float)random.NextDouble() * 160;
-            spark.velocity = new Vector2((float)Math.Cos(angle), (float)Math.Sin(angle)) * speed;
+            spark.velocity = Rng.OnUnitCircle * Rng.Range(80f, 240f);
             spark.fromCorner = at - Field.Corner;
-            spark.color = color;
-            spark.sprite.Color = color;
+            SpriteRenderer sprite = created.GetComponent<SpriteRenderer>();
+            sprite.Color = color;
+            Tween.Color(sprite, color.WithAlpha(0), Life).Completed += () => created.Destroy();
         }
 
         public override void OnAttached()
         {
-            sprite = GameObject.AddComponent<SpriteRenderer>();
+            SpriteRenderer sprite = GameObject.AddComponent<SpriteRenderer>();
             sprite.Texture = "spark.png";
+            SpriteAnimator animator = GameObject.AddComponent<SpriteAnimator>();
+            animator.SetGrid(8, 8);
+            animator.FramesPerSecond = (float)(4 / Life);
+            animator.Play(0, 3, false);
         }
 
         public override void Update(double deltaSeconds)
         {
-            age += deltaSeconds;
-            if (age >= Life)
-            {
-                GameObject.Destroy();
-                return;
-            }
             fromCorner += velocity * (float)deltaSeconds;
             GameObject.Transform.Position = Field.Corner + fromCorner;
-            sprite.Color = color.WithAlpha((byte)(255 * (1 - age / Life)));
         }
     }
 }

@@ -3,7 +3,7 @@
 assets/, from nothing but numbers: run it again after a change here.
 
 The images are white, so that the game tints them: a brick, the paddle,
-the ball, a spark and a plain square that the game stretches into walls. The sounds are short tones with a falling envelope."""
+the ball, a spark's four frames, shrinking, and a plain square that the game stretches into walls. The sounds are short tones with a falling envelope."""
 import math
 import os
 import struct
@@ -62,6 +62,20 @@ def disc(side, fade):
     return at
 
 
+def sheet(frames, side, frame_at):
+    """`frames` square frames of `side` pixels side by side, frame n drawn
+    by frame_at(n), centred in its square."""
+    def at(x, y):
+        frame = min(frames - 1, int(x // side))
+        draw = frame_at(frame)
+        inset = (side - (side - 2 * frame)) / 2
+        local_x, local_y = x - frame * side - inset, y - inset
+        if min(local_x, local_y) < 0 or max(local_x, local_y) > side - 2 * frame:
+            return 0.0, 1.0
+        return draw(local_x, local_y)
+    return at
+
+
 def sound(name, seconds, frequencies, volume, rate=22050):
     """A tone whose pitch glides through `frequencies`, fading out."""
     samples = []
@@ -89,7 +103,7 @@ os.makedirs(here, exist_ok=True)
 png("brick.png", 64, 24, rounded_box(64, 24, 4, 2))
 png("paddle.png", 96, 16, rounded_box(96, 16, 8, 2))
 png("ball.png", 16, 16, disc(16, False))
-png("spark.png", 8, 8, disc(8, True))
+png("spark.png", 32, 8, sheet(4, 8, lambda frame: disc(8 - 2 * frame, True)))
 png("wall.png", 4, 4, lambda x, y: (1.0, 1.0))
 sound("paddle.wav", 0.08, [330, 330], 0.6)
 sound("brick.wav", 0.1, [880, 660], 0.5)

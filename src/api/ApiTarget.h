@@ -10,6 +10,7 @@ class Audio;
 namespace game {
 class GameObject;
 class GameObjectPool;
+class Gizmos;
 class Sprites;
 class Texts;
 struct GameClock;
@@ -56,6 +57,7 @@ struct ApiTarget {
     // The window's size and title.
     gui::MainWindow& window;
     ApiActions& actions;
+    game::Gizmos& gizmos;
 };
 
 }  // namespace pelko::api

@@ -17,6 +17,8 @@ void registerFunctions() {
     registerScreenFunctions();
     registerTextFunctions();
     registerAudioFunctions();
+    registerGizmoFunctions();
+    registerGamepadFunctions();
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ void registerObjectFunctions();
 void registerSpriteFunctions();
 void registerTextFunctions();
 void registerAudioFunctions();
+void registerGizmoFunctions();
+void registerGamepadFunctions();
 void registerScreenFunctions();
 void registerInputFunctions();
 void registerThreadFunctions();

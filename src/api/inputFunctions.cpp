@@ -13,6 +13,23 @@ const gui::GameInput* input() { return target() == nullptr ? nullptr : &target()
 
 MonoBoolean isKeyDown(int32_t key) { return input() != nullptr && input()->isKeyDown(key); }
 MonoBoolean wasKeyPressed(int32_t key) { return input() != nullptr && input()->wasKeyPressed(key); }
+MonoBoolean wasKeyReleased(int32_t key) { return input() != nullptr && input()->wasKeyReleased(key); }
+MonoBoolean wasMouseButtonReleased(int32_t button) {
+    return input() != nullptr && input()->wasMouseButtonReleased(button);
+}
+
+void getMouseWheel(game::Vector2* wheel) {
+    const gui::GameInput::Position scroll = input() == nullptr ? gui::GameInput::Position{} : input()->mouseWheel();
+    *wheel = {scroll.x, scroll.y};
+}
+
+// Null when nothing was typed, which costs the game no string.
+MonoString* getTextTyped() {
+    if (input() == nullptr || input()->textTyped().empty()) return nullptr;
+    const std::string& text = input()->textTyped();
+    return mono_string_new_len(mono_domain_get(), text.data(), static_cast<uint32_t>(text.size()));
+}
+
 MonoBoolean isMouseButtonDown(int32_t button) { return input() != nullptr && input()->isMouseButtonDown(button); }
 MonoBoolean wasMouseButtonPressed(int32_t button) {
     return input() != nullptr && input()->wasMouseButtonPressed(button);
@@ -37,6 +54,10 @@ int64_t getFrameCount() { return clock().frame_count; }
 void registerInputFunctions() {
     add<isKeyDown>("Pelko.Native::IsKeyDown");
     add<wasKeyPressed>("Pelko.Native::WasKeyPressed");
+    add<wasKeyReleased>("Pelko.Native::WasKeyReleased");
+    add<wasMouseButtonReleased>("Pelko.Native::WasMouseButtonReleased");
+    add<getMouseWheel>("Pelko.Native::GetMouseWheel");
+    add<getTextTyped>("Pelko.Native::GetTextTyped");
     add<isMouseButtonDown>("Pelko.Native::IsMouseButtonDown");
     add<wasMouseButtonPressed>("Pelko.Native::WasMouseButtonPressed");
     add<getMousePosition>("Pelko.Native::GetMousePosition");

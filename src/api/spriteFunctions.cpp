@@ -108,6 +108,16 @@ MonoBoolean getSpriteSource(uint32_t index, uint64_t id, float* source) {
     return true;
 }
 
+// The image's own size, 0 x 0 while there is no texture (none set, or the
+// window not open yet).
+MonoBoolean getSpriteImageSize(uint32_t index, uint64_t id, int32_t* width, int32_t* height) {
+    game::Sprites* sprites = spritesOf(index, id);
+    if (sprites == nullptr) return false;
+    *width = sprites->get(index).image_size.x;
+    *height = sprites->get(index).image_size.y;
+    return true;
+}
+
 MonoBoolean setSpriteSource(uint32_t index, uint64_t id, float x, float y, float width, float height,
                             MonoString** failure) {
     game::Sprites* sprites = spritesOf(index, id);
@@ -140,6 +150,7 @@ void registerSpriteFunctions() {
     add<setSpriteColor>("Pelko.Native::SetSpriteColor");
     add<getSpriteSource>("Pelko.Native::GetSpriteSource");
     add<setSpriteSource>("Pelko.Native::SetSpriteSource");
+    add<getSpriteImageSize>("Pelko.Native::GetSpriteImageSize");
 }
 
 }  // namespace pelko::api

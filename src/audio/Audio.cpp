@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "common/UsefulException.h"
 #include "common/log.h"
 #include "common/pelko_format.h"
+#include "audio/wavDecodedSize.h"
 #include "resources/assetBytes.h"
+#include "resources/resources.h"
 
 namespace pelko::audio {
 
@@ -36,6 +39,22 @@ bool openDevice() { return Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORM
 }  // namespace
 
 Audio::~Audio() { close(); }
+
+void Audio::refuseOversizedWav(const std::string& name, const std::vector<unsigned char>& bytes) const {
+    const std::optional<WavHeader> header = readWavHeader(bytes.data(), bytes.size());
+    if (!header) return;
+    Uint16 format = 0;
+    int frequency = 0, channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    const uint64_t decoded = decodedSize(*header, {frequency, channels, SDL_AUDIO_BITSIZE(format) / 8});
+    if (decoded <= sound_decoded_limit) return;
+    PELKO_THROW(UsefulException_,
+                _pelko_format("sound '%s' is too large: its %s of samples at %u Hz take %s once decoded for the "
+                              "device's %i Hz, more than the %s a sound may take; play it as music instead",
+                              6, name.c_str(), resources::formatSizeHumanReadable(header->data_bytes).c_str(),
+                              header->sample_rate, resources::formatSizeHumanReadable(decoded).c_str(), frequency,
+                              resources::formatSizeHumanReadable(sound_decoded_limit).c_str()));
+}
 
 void Audio::open() {
     if (opened) return;
@@ -73,6 +92,7 @@ Mix_Chunk* Audio::chunkOf(const std::string& name) {
     if (const auto found = chunks.find(name); found != chunks.end()) return found->second;
     const std::vector<unsigned char> bytes = resources::readAssetBytes(name);
     open();
+    refuseOversizedWav(name, bytes);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     // freesrc 1: the stream goes whatever the outcome; the chunk holds the
     // samples decoded, not the file.

@@ -21,7 +21,9 @@ public:
     // Plays the sound asset `name` (WAV or Ogg Vorbis) once, beside whatever
     // else plays, at `volume` (0 to 1) times the master volume. Each sound is
     // decoded the first time it is asked for and kept. Throws "can't find
-    // resource '...'" or "MixException: '<name>': <SDL_mixer's reason>".
+    // resource '...'", "MixException: '<name>': <SDL_mixer's reason>", or
+    // for a WAV that would pass sound_decoded_limit once decoded "sound
+    // '<name>' is too large: ..." from its header, before decoding.
     void play(const std::string& name, float volume);
     // The music asset `name` in place of the music playing, from its start.
     void playMusic(const std::string& name, bool loop);
@@ -45,6 +47,7 @@ public:
 private:
     void open();
     Mix_Chunk* chunkOf(const std::string& name);
+    void refuseOversizedWav(const std::string& name, const std::vector<unsigned char>& bytes) const;
     void applyMusicVolume();
 
     bool opened = false;

@@ -10,6 +10,7 @@
 #include "common/visibleNul.h"
 #include "engine/FrameCap.h"
 #include "engine/GameErrorHeadline.h"
+#include "gametests/GameTestRunner.h"
 #include "guard/GameThreads.h"
 #include "guard/ThreadFailures.h"
 #include "gui/ErrorWindow.h"
@@ -38,6 +39,7 @@ void abandonUiFrame() {
 
 Engine::Engine() {
     pending_destroys.reserve(game_object_pool.getCapacity());
+    gametests::registerTestFunctions();
     threadFailures::install();
     gameThreads::install();
     sprites.useTexts(texts);
@@ -83,6 +85,58 @@ void Engine::startLoop() {
     closeMainWindow();
 }
 
+void Engine::updateGameFrame(double delta_seconds) {
+    gui::GameInput& input = main_window.game_input;
+    if (playback.active()) {
+        const session::Frame& frame = playback.next();
+        for (const SDL_Event& event : frame.events) input.handleEvent(event);
+        input.beginFrame(frame.keys_taken, frame.mouse_taken);
+        delta_seconds = frame.delta_seconds;
+    } else {
+        input.beginFrame();
+    }
+    if (session_writer) {
+        session_writer->writeFrame(delta_seconds, input.keysTaken(), input.mouseTaken(), recorded_events);
+        recorded_events.clear();
+    }
+    sprites.makeWaitingTextures();
+    gizmos.clear();
+    updateGameObjects(delta_seconds);
+    if (playback.active() && playback.exhausted()) {
+        playback.finish();
+        main_window.game_input_replayed = false;
+    }
+}
+
+void Engine::seedRandomNumbers(int32_t seed) {
+    MonoClass* rng = engine_assembly == nullptr ? nullptr : mono_class_from_name(engine_assembly->image, "Pelko", "Rng");
+    // An API without Rng has no random numbers to repeat.
+    if (rng == nullptr || mono_class_get_method_from_name(rng, "set_Seed", 1) == nullptr) return;
+    const Mono::Method<void(int)> set_seed(rng, "set_Seed");
+    set_seed(nullptr, seed);
+}
+
+void Engine::recordSession(const std::string& path) {
+    // The seed the game's Rng would have taken from the clock, taken here
+    // so that the session can give it to the replay.
+    const auto seed = static_cast<int32_t>(getMonotonicTimeNsec() ^ (getMonotonicTimeNsec() >> 32));
+    session_writer = std::make_unique<session::SessionWriter>(path, session::currentBuildId(), seed);
+    seedRandomNumbers(seed);
+    // Room for the events of many frames up front: frames don't allocate.
+    recorded_events.reserve(4096);
+    main_window.recorded_events = &recorded_events;
+}
+
+void Engine::replaySession(session::Session recorded, const std::string& name) {
+    seedRandomNumbers(recorded.random_seed);
+    playback.start(std::move(recorded), name);
+    main_window.game_input_replayed = true;
+    if (playback.exhausted()) {
+        playback.finish();
+        main_window.game_input_replayed = false;
+    }
+}
+
 void Engine::stopLoop() { loop_running = false; }
 
 void Engine::useGameFolder(const std::string& folder) {
@@ -114,6 +168,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
             if (!frozen_sprites_failed) {
                 drawing_frozen_sprites = true;
                 sprites.draw();
+                gizmos.draw(main_window.sdl_renderer);
                 drawing_frozen_sprites = false;
             }
             gui::drawErrorWindow(error_message, &draw_error_window);
@@ -121,13 +176,10 @@ void Engine::tryDrawFrame(double delta_seconds) {
             frozen_sprites_failed = false;
             // One at a time: closing "ERROR" shows the next.
             threadFailures::raisePending();
-            if (inspector.beginGameFrame(delta_seconds) && !game_reload.stopped()) {
-                main_window.game_input.beginFrame();
-                sprites.makeWaitingTextures();
-                updateGameObjects(delta_seconds);
-            }
+            if (inspector.beginGameFrame(delta_seconds) && !game_reload.stopped()) updateGameFrame(delta_seconds);
             inspector.updatePassDone();
             sprites.draw();
+            gizmos.draw(main_window.sdl_renderer);
             inspector.drawPassDone();
             if (frame_callback) (*frame_callback)(delta_seconds);
         }

@@ -11,6 +11,7 @@
 #include "engine/EngineViews.h"
 #include "game/GameClock.h"
 #include "game/GameObjectPool.h"
+#include "game/Gizmos.h"
 #include "game/Sprites.h"
 #include "game/Texts.h"
 #include "guard/Watchdog.h"
@@ -24,6 +25,8 @@
 #include "resources/CacheStorage.h"
 #include "resources/FontFaces.h"
 #include "resources/textures.h"
+#include "session/Playback.h"
+#include "session/Session.h"
 
 namespace pelko {
 
@@ -86,6 +89,26 @@ public:
     // A game project's folder: "ERROR" starts with what the game's code did,
     // and stack traces name its files relative to the folder.
     void useGameFolder(const std::string& folder);
+    // The game's part of a frame: the input the frame reads settled, the
+    // textures that wait made, and the update pass.
+    void updateGameFrame(double delta_seconds);
+
+    // For game tests: a scene as a game project starts it, in a new domain
+    // with nothing of the last one left (its game objects go without their
+    // OnDestroy, with the domain); a whole frame stepped by the test, whose
+    // failure is thrown; and the scene as drawn now, saved as a PNG.
+    void startFreshScene(int32_t random_seed);
+    // The game's Rng restarted from `seed`, as Rng.Seed = seed does.
+    void seedRandomNumbers(int32_t seed);
+    // From the next updated frame on: every updated frame written to the
+    // session file at `path`, or the frames of `recorded` played in place
+    // of the window's input and frame times; the game's Rng seeded as the
+    // session says. Before the game's entry starts, so that all of it runs
+    // on the seed. Throws session::SessionError.
+    void recordSession(const std::string& path);
+    void replaySession(session::Session recorded, const std::string& name);
+    void stepTestFrame(double delta_seconds);
+    void saveScreenshot(const std::string& path);
 
     bool loop_running = false;
     game::GameObjectPool game_object_pool{65536};
@@ -111,7 +134,7 @@ public:
     std::shared_ptr<Mono::Assembly> engine_assembly;
     std::shared_ptr<Mono::Assembly> game_assembly;
     // Textures by resource name; emptied before the window's renderer goes.
-    resources::CacheStorage<resources::Texture> textures;
+    resources::CacheStorage<resources::Texture> textures{game::Sprites::idle_textures};
     // The game objects' sprites, drawn after the update pass and before the
     // frame callback.
     game::Sprites sprites{game_object_pool, textures};
@@ -119,6 +142,8 @@ public:
     // sprite pass draws with the sprites.
     resources::FontFaces fonts;
     game::Texts texts{game_object_pool.getCapacity(), fonts};
+    // The game's debug lines, drawn over the sprites.
+    game::Gizmos gizmos;
     // Sounds and music; let go before SDL is.
     audio::Audio audio;
     // Slots of the game objects destroyed during the update pass in
@@ -135,6 +160,11 @@ public:
     // them, unless drawing them is what failed.
     bool drawing_frozen_sprites = false;
     bool frozen_sprites_failed = false;
+    // A played session: the one written as it is played, and the one
+    // played back in place of the window's input and frame times.
+    std::unique_ptr<session::SessionWriter> session_writer;
+    std::vector<SDL_Event> recorded_events;
+    session::Playback playback;
     // Interrupts game code that doesn't return.
     Watchdog watchdog{runtime.domain};
     // What the parts below see of this Engine.

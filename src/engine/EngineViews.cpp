@@ -7,7 +7,7 @@ namespace pelko {
 
 EngineViews::EngineViews(Engine& engine)
     : api{engine.game_object_pool, engine.sprites, engine.texts, engine.audio, engine.main_window.game_input,
-          engine.game_clock, engine.main_window, *this},
+          engine.game_clock, engine.main_window, *this, engine.gizmos},
       engine(engine) {}
 
 game::GameObject& EngineViews::createGameObject() { return engine.createGameObject(); }
@@ -21,10 +21,17 @@ game::Sprites& EngineViews::sprites() { return engine.sprites; }
 
 const Mono::Assembly* EngineViews::apiAssembly() { return engine.engine_assembly.get(); }
 MonoDomain* EngineViews::gameDomain() { return engine.game_domain.get(); }
-Watchdog& EngineViews::watchdog() { return engine.watchdog; }
 void EngineViews::unloadGameCode() { engine.unloadGameAssembly(); }
 void EngineViews::loadGameCode() { engine.loadGameAssembly(); }
 bool EngineViews::startGame(bool game_project, std::string& entry) { return engine.startGame(game_project, entry); }
 void EngineViews::forgetAsset(const std::string& name) { engine.forgetAsset(name); }
+
+void EngineViews::startFreshScene(int32_t random_seed) { engine.startFreshScene(random_seed); }
+void EngineViews::stepFrame(double delta_seconds) { engine.stepTestFrame(delta_seconds); }
+void EngineViews::saveScreenshot(const std::string& path) { engine.saveScreenshot(path); }
+gui::GameInput& EngineViews::input() { return engine.main_window.game_input; }
+void EngineViews::replaySession(const std::string& path) { engine.replaySession(session::readSession(path), path); }
+bool EngineViews::replaying() { return engine.playback.active(); }
+Watchdog& EngineViews::watchdog() { return engine.watchdog; }
 
 }  // namespace pelko

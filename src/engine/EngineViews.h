@@ -3,6 +3,7 @@
 #include "api/ApiTarget.h"
 #include "inspector/InspectedGame.h"
 #include "reload/ReloadableGame.h"
+#include "gametests/TestableGame.h"
 
 namespace pelko {
 
@@ -11,7 +12,8 @@ class Engine;
 // The engine as the parts it owns see it: the game API, the inspector and
 // hot reload each get the narrow view their folder declares, and reach the
 // Engine only through it. Made by the Engine after the parts it names.
-class EngineViews final : public api::ApiActions, public inspector::InspectedGame, public reload::ReloadableGame {
+class EngineViews final : public api::ApiActions, public inspector::InspectedGame, public reload::ReloadableGame,
+                          public gametests::TestableGame {
 public:
     explicit EngineViews(Engine& engine);
 
@@ -29,11 +31,18 @@ public:
 
     const Mono::Assembly* apiAssembly() override;
     MonoDomain* gameDomain() override;
-    Watchdog& watchdog() override;
     void unloadGameCode() override;
     void loadGameCode() override;
     bool startGame(bool game_project, std::string& entry) override;
     void forgetAsset(const std::string& name) override;
+
+    void startFreshScene(int32_t random_seed) override;
+    void stepFrame(double delta_seconds) override;
+    void saveScreenshot(const std::string& path) override;
+    gui::GameInput& input() override;
+    void replaySession(const std::string& path) override;
+    bool replaying() override;
+    Watchdog& watchdog() override;
 
     // The game API's view: the parts themselves, and the actions above.
     api::ApiTarget api;

@@ -88,6 +88,7 @@ void Sprites::add(uint32_t slot) {
 
 void Sprites::remove(uint32_t slot) {
     if (!has(slot)) return;
+    showImage(sprites[slot], nullptr);
     sprites[slot] = Sprite{};
     used_flags[slot / 64] &= ~bitOf(slot);
     --sprite_count;
@@ -111,6 +112,20 @@ Sprite& Sprites::changed(uint32_t slot) {
     return sprites[slot];
 }
 
+void Sprites::showImage(Sprite& sprite, const resources::Resource* image) {
+    if (sprite.image == image) return;
+    if (image != nullptr) textures.hold(image->name);
+    if (sprite.image != nullptr) {
+        // Its texture may leave the cache now. The draw order is built again
+        // before the next pass, and every pass leaves the tinted textures
+        // plain: nothing needs those pointers any more.
+        tinted_textures.clear();
+        order_stale = true;
+        textures.release(sprite.image->name);
+    }
+    sprite.image = image;
+}
+
 void Sprites::takeTexture(Sprite& sprite, const resources::Texture& texture) {
     const SDL_Point image{texture.width, texture.height};
     if (sprite.source_set && !fits(sprite.source, image)) throwSourceOutside(sprite.source, image);
@@ -128,7 +143,7 @@ void Sprites::setTexture(uint32_t slot, const std::string& name) {
     const resources::Resource& image = resources::findAsset(name);
     if (renderer == nullptr) {
         Sprite& sprite = changed(slot);
-        sprite.image = &image;
+        showImage(sprite, &image);
         sprite.texture = nullptr;
         if (!sprite.size_set) sprite.size = {};
         textures_waiting = true;
@@ -137,12 +152,12 @@ void Sprites::setTexture(uint32_t slot, const std::string& name) {
     const resources::Texture& texture = textures.getOrCreate(name, renderer);
     Sprite& sprite = changed(slot);
     takeTexture(sprite, texture);
-    sprite.image = &image;
+    showImage(sprite, &image);
 }
 
 void Sprites::clearTexture(uint32_t slot) {
     Sprite& sprite = changed(slot);
-    sprite.image = nullptr;
+    showImage(sprite, nullptr);
     sprite.texture = nullptr;
     sprite.image_size = {};
     if (!sprite.size_set) sprite.size = {};
@@ -181,7 +196,7 @@ void Sprites::makeTextures() {
         } catch (...) {
             // Reported once: the sprite shows nothing rather than failing
             // every frame from now on.
-            sprite.image = nullptr;
+            showImage(sprite, nullptr);
             sprite.source_set = false;
             throw;
         }
@@ -196,14 +211,14 @@ void Sprites::addDrawn(uint32_t slot) {
         const Sprite& sprite = sprites[slot];
         if (sprite.visible && sprite.texture != nullptr)
             drawn.push_back({slot, 0, sprite.texture, sprite.size, z_order, {0.5f, 0.5f},
-                             sprite.source_set ? &sprite.source : nullptr, sprite.color, false});
+                             sprite.source_set ? &sprite.source : nullptr, sprite.color, false, false});
     }
     // After the sprite of its slot: above it at equal z_order.
     if (texts != nullptr && texts->has(slot)) {
         const Text& text = texts->get(slot);
         if (text.texture)
             drawn.push_back({slot, 0, text.texture.get(), text.size, z_order, {text.anchor(), 0.5f}, nullptr,
-                             SDL_Color{255, 255, 255, 255}, false});
+                             SDL_Color{255, 255, 255, 255}, false, true});
     }
 }
 
@@ -240,6 +255,21 @@ void Sprites::rebuildOrder() {
     calls.resize(drawn.size());
     order_stale = false;
     placeInDrawOrder();
+}
+
+bool Sprites::retextureInPlace(const std::vector<uint32_t>& slots) {
+    for (const uint32_t slot : slots) {
+        // `drawn` follows the slots, a slot's sprite before its text.
+        auto entry = std::lower_bound(drawn.begin(), drawn.end(), slot,
+                                      [](const Drawn& drawn_one, uint32_t wanted) { return drawn_one.slot < wanted; });
+        while (entry != drawn.end() && entry->slot == slot && !entry->text) ++entry;
+        if (entry == drawn.end() || entry->slot != slot) return false;
+        const Text& text = texts->get(slot);
+        entry->texture = text.texture.get();
+        entry->size = text.size;
+        entry->anchor = {text.anchor(), 0.5f};
+    }
+    return true;
 }
 
 void Sprites::placeInDrawOrder() {
@@ -337,6 +367,8 @@ void Sprites::draw() {
     if (renderer == nullptr) return;
     makeWaitingTextures();
     if (texts != nullptr && texts->render(renderer)) order_stale = true;
+    if (!order_stale && texts != nullptr && !texts->replaced().empty() && !retextureInPlace(texts->replaced()))
+        order_stale = true;
     if (order_stale) rebuildOrder();
     if (!gatherCalls()) {
         // A z_order changed: new places by the z_orders just read, and the

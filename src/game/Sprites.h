@@ -50,6 +50,10 @@ struct Sprite {
 class Sprites {
 public:
     using TextureCache = resources::CacheStorage<resources::Texture>;
+    // The textures no sprite shows that the cache keeps for a later use:
+    // at most 1024 of them and 64 MiB of their pixels, the least recently
+    // used leaving first.
+    static constexpr resources::IdleLimit idle_textures{1024, uint64_t{64} << 20};
 
     // Sprites for the slots of `pool`, with textures from `textures`; both
     // must outlive this.
@@ -131,6 +135,7 @@ private:
         const SDL_Rect* source;
         SDL_Color color;
         bool tinted;
+        bool text;  // the slot's text, not its sprite
     };
     // What a call needs besides SDL's arguments, as bits of one byte, which
     // is 0 for a plain sprite.
@@ -168,9 +173,15 @@ private:
                 visit(word * 64 + static_cast<uint32_t>(std::countr_zero(bits)));
     }
     void takeTexture(Sprite& sprite, const resources::Texture& texture);
+    // The sprite shows `image` from now on (null: none); the cache keeps the
+    // images that sprites show.
+    void showImage(Sprite& sprite, const resources::Resource* image);
     void addDrawn(uint32_t slot);
     void makeTextures();
     void rebuildOrder();
+    // The texts whose texture only changed take it in their place of the
+    // draw order; false if one has no place there.
+    bool retextureInPlace(const std::vector<uint32_t>& slots);
     void untintTextures();
     void makeCalls();
     // Gives every sprite its place by its z_order, then slot.

@@ -6,6 +6,8 @@
 
 #include "common/UsefulException.h"
 #include "common/pelko_format.h"
+#include "game/textSurface.h"
+#include "resources/textures.h"
 
 namespace pelko::game {
 
@@ -47,14 +49,17 @@ Text& Texts::changed(uint32_t slot) {
 
 void Texts::setText(uint32_t slot, std::string text) {
     if (get(slot).text == text) return;
+    if (text.find('\0') != std::string::npos)
+        PELKO_THROW(UsefulException_, "a text can't hold a NUL character: SDL_ttf would end it there");
     changed(slot).text = std::move(text);
 }
 
 void Texts::setFont(uint32_t slot, const std::string& font, int32_t font_size) {
     const Text& current = get(slot);
     if (current.font == font && current.font_size == font_size) return;
-    if (font_size <= 0)
-        PELKO_THROW(UsefulException_, _pelko_format("a font size of %i pixels: it must be at least 1", 1, font_size));
+    if (font_size < 1 || font_size > max_font_size)
+        PELKO_THROW(UsefulException_, _pelko_format("a font size of %i pixels: it goes from 1 to %i", 2, font_size,
+                                                    max_font_size));
     fonts.get(font, font_size);
     Text& text = changed(slot);
     text.font = font;
@@ -73,47 +78,61 @@ void Texts::setAlignment(uint32_t slot, TextAlignment alignment) {
     changed(slot).alignment = alignment;
 }
 
-void Texts::renderOne(Text& text, SDL_Renderer* renderer) {
+void Texts::renderOne(uint32_t slot, SDL_Renderer* renderer, SDL_Point limit) {
+    Text& text = *texts[slot];
     text.stale = false;
     const bool had_texture = text.texture != nullptr;
-    text.texture.reset();
-    text.size = {};
-    if (had_texture) layout_changed = true;
-    if (text.text.empty()) return;
-
-    TTF_Font* font = fonts.get(text.font, text.font_size);
-    TTF_SetFontWrappedAlign(font, text.alignment == TextAlignment::left     ? TTF_WRAPPED_ALIGN_LEFT
-                                  : text.alignment == TextAlignment::center ? TTF_WRAPPED_ALIGN_CENTER
-                                                                            : TTF_WRAPPED_ALIGN_RIGHT);
-    // A wrap length of 0 breaks lines at '\n' only. Glyphs the font lacks
-    // come out as its missing-glyph box.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.text.c_str(), text.color, 0);
-    if (surface == nullptr)
-        PELKO_THROW(UsefulException_, _pelko_format("TTFException: can't render text: %s", 1, TTF_GetError()));
-    text.texture.reset(SDL_CreateTextureFromSurface(renderer, surface));
-    const Vector2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
-    SDL_FreeSurface(surface);
-    if (text.texture == nullptr)
+    // Whatever happens next, the old image is gone.
+    const auto dropTexture = [&] {
+        text.texture.reset();
+        text.size = {};
+        if (had_texture) layout_changed = true;
+    };
+    SurfacePtr surface{nullptr, SDL_FreeSurface};
+    try {
+        if (!text.text.empty())
+            surface = renderTextSurface(fonts.get(text.font, text.font_size), text.text, text.color, text.anchor(),
+                                        limit);
+    } catch (...) {
+        dropTexture();
+        throw;
+    }
+    if (surface == nullptr) return dropTexture();
+    std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)> texture{SDL_CreateTextureFromSurface(renderer, surface.get()),
+                                                                 SDL_DestroyTexture};
+    if (texture == nullptr) {
+        dropTexture();
         PELKO_THROW(UsefulException_,
                     _pelko_format("SDLException: can't make the text's texture: %s", 1, SDL_GetError()));
-    text.size = size;
-    layout_changed = true;
+    }
+    text.texture = std::move(texture);
+    text.size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    // Only the image changed: the draw order keeps its place for it.
+    if (had_texture)
+        replaced_textures.push_back(slot);
+    else
+        layout_changed = true;
 }
 
 bool Texts::render(SDL_Renderer* renderer) {
+    replaced_textures.clear();
     if (any_stale && renderer != nullptr) {
         // Cleared first: a text that throws is not rendered again until it
         // changes.
         any_stale = false;
+        const SDL_Point limit = resources::textureSizeLimit(renderer);
         for (uint32_t word = 0; word < (capacity + 63) / 64; ++word)
             for (uint64_t bits = used_flags[word]; bits != 0; bits &= bits - 1) {
-                Text& text = *texts[word * 64 + static_cast<uint32_t>(std::countr_zero(bits))];
-                if (!text.stale) continue;
+                const uint32_t slot = word * 64 + static_cast<uint32_t>(std::countr_zero(bits));
+                if (!texts[slot]->stale) continue;
                 try {
-                    renderOne(text, renderer);
+                    renderOne(slot, renderer, limit);
                 } catch (...) {
-                    // The rest wait for the next pass.
+                    // The rest wait for the next pass. The sprite pass never
+                    // hears of the textures replaced so far: it builds its
+                    // order again.
                     any_stale = true;
+                    if (!replaced_textures.empty()) layout_changed = true;
                     throw;
                 }
             }

@@ -42,6 +42,12 @@ struct Text {
 // One text place per pool slot; a slot holds a text from add to remove.
 class Texts {
 public:
+    // Font sizes go from 1 to this many pixels. SDL_ttf keeps up to 256
+    // glyphs of each size it has drawn, about size x size bytes each, and
+    // a text's image is at most the renderer's texture limit high (16384
+    // pixels under Mesa), which about 12 lines of 1000 pixels fill.
+    static constexpr int32_t max_font_size = 1000;
+
     Texts(uint32_t capacity, resources::FontFaces& fonts);
 
     Texts(const Texts&) = delete;
@@ -56,17 +62,23 @@ public:
     // Throws if the slot has no text.
     const Text& get(uint32_t slot) const;
 
+    // Throws for a text holding a NUL, which would end it early.
     void setText(uint32_t slot, std::string text);
-    // Opens the font at once, so that an unknown or broken font throws here.
+    // Opens the font at once, so that an unknown or broken font throws
+    // here; a size outside 1 to max_font_size throws too.
     void setFont(uint32_t slot, const std::string& font, int32_t font_size);
     void setColor(uint32_t slot, SDL_Color color);
     void setAlignment(uint32_t slot, TextAlignment alignment);
 
     // Renders every text that changed since it was last rendered. True when
-    // any text's texture came, went or changed since the last call (or a
-    // text came or went), so that the draw order is built again. A text that
-    // fails to render is left without a texture and its failure raised, once.
+    // any text's texture came or went since the last call (or a text came
+    // or went), so that the draw order is built again; the slots whose text
+    // only got a new texture in place of the one it had are in replaced()
+    // until the next call. A text that fails to render is left without a
+    // texture and its failure raised, once. A text whose image would pass
+    // the renderer's texture limit fails without being rendered.
     bool render(SDL_Renderer* renderer);
+    const std::vector<uint32_t>& replaced() const { return replaced_textures; }
     // The textures go (with the renderer); each text renders again on the
     // next one.
     void dropTextures();
@@ -78,7 +90,7 @@ public:
 
 private:
     Text& changed(uint32_t slot);
-    void renderOne(Text& text, SDL_Renderer* renderer);
+    void renderOne(uint32_t slot, SDL_Renderer* renderer, SDL_Point limit);
 
     uint32_t capacity;
     resources::FontFaces& fonts;
@@ -86,6 +98,7 @@ private:
     std::unique_ptr<uint64_t[]> used_flags;
     bool any_stale = false;
     bool layout_changed = false;
+    std::vector<uint32_t> replaced_textures;
 };
 
 }  // namespace pelko::game

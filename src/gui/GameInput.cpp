@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <cstring>
+#include <utility>
 
 namespace pelko::gui {
 
@@ -57,6 +58,8 @@ void GameInput::Control::press(bool repeat) {
 }
 
 void GameInput::Control::release() {
+    // A press the UI took is the UI's release as well.
+    if (down && !held_by_ui) released_since_frame = true;
     down = false;
     held_by_ui = false;
 }
@@ -65,6 +68,8 @@ void GameInput::Control::settle(bool taken) {
     if (pressed_since_frame) held_by_ui = taken && down;
     pressed_in_frame = pressed_since_frame && !taken;
     pressed_since_frame = false;
+    released_in_frame = released_since_frame && !taken;
+    released_since_frame = false;
 }
 
 void GameInput::handleEvent(const SDL_Event& event) {
@@ -89,7 +94,18 @@ void GameInput::handleEvent(const SDL_Event& event) {
         case SDL_MOUSEMOTION:
             mouse_position = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
             return;
+        case SDL_MOUSEWHEEL: {
+            // A flipped wheel (natural scrolling) reports the other way.
+            const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            wheel_since_frame.x += sign * event.wheel.preciseX;
+            wheel_since_frame.y += sign * event.wheel.preciseY;
+            return;
+        }
+        case SDL_TEXTINPUT:
+            text_since_frame += event.text.text;
+            return;
         default:
+            gamepads.handleEvent(event);
             return;
     }
 }
@@ -98,10 +114,20 @@ void GameInput::beginFrame() {
     const ImGuiContext* context = ImGui::GetCurrentContext();
     // Dear ImGui marks the keyboard as wanted whenever a window has focus
     // (keyboard navigation); only a text field being edited takes the keys.
-    keys_taken = context != nullptr && context->IO.WantTextInput;
-    mouse_taken = context != nullptr && uiTakesMouse(*context);
+    beginFrame(context != nullptr && context->IO.WantTextInput, context != nullptr && uiTakesMouse(*context));
+}
+
+void GameInput::beginFrame(bool keys_are_taken, bool mouse_is_taken) {
+    gamepads.beginFrame();
+    keys_taken = keys_are_taken;
+    mouse_taken = mouse_is_taken;
     for (Control& key : keys) key.settle(keys_taken);
     for (int button = 0; button < button_count; ++button) buttons[button].settle(buttonTaken(button));
+    wheel_in_frame = mouse_taken ? Position{} : wheel_since_frame;
+    wheel_since_frame = {};
+    text_in_frame.clear();
+    if (!keys_taken) std::swap(text_in_frame, text_since_frame);
+    text_since_frame.clear();
 }
 
 bool GameInput::pointerOverGame() {
@@ -113,12 +139,18 @@ bool GameInput::isKeyDown(int key) const { return key >= 0 && key < key_count &&
 
 bool GameInput::wasKeyPressed(int key) const { return key >= 0 && key < key_count && keys[key].pressed_in_frame; }
 
+bool GameInput::wasKeyReleased(int key) const { return key >= 0 && key < key_count && keys[key].released_in_frame; }
+
 bool GameInput::isMouseButtonDown(int button) const {
     return button >= 0 && button < button_count && buttons[button].visible(buttonTaken(button));
 }
 
 bool GameInput::wasMouseButtonPressed(int button) const {
     return button >= 0 && button < button_count && buttons[button].pressed_in_frame;
+}
+
+bool GameInput::wasMouseButtonReleased(int button) const {
+    return button >= 0 && button < button_count && buttons[button].released_in_frame;
 }
 
 }  // namespace pelko::gui

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <array>
+#include <string>
+
+#include "gui/Gamepads.h"
 
 struct ImGuiWindow;
 
@@ -35,6 +38,11 @@ public:
 
     void handleEvent(const SDL_Event& event);
     void beginFrame();
+    // As beginFrame, with what the UI takes given rather than asked of it:
+    // a replayed session's frames take what they took when recorded.
+    void beginFrame(bool keys_taken, bool mouse_taken);
+    bool keysTaken() const { return keys_taken; }
+    bool mouseTaken() const { return mouse_taken; }
 
     // While reserved, the left button is the UI's wherever the pointer is,
     // as when it is over a UI window: the inspector picks with it.
@@ -47,8 +55,23 @@ public:
     bool isKeyDown(int key) const;
     // Went down since the previous updated frame.
     bool wasKeyPressed(int key) const;
+    // Went up since the previous updated frame, after the game saw it down
+    // (or saw it go down in the same frame).
+    bool wasKeyReleased(int key) const;
     bool isMouseButtonDown(int button) const;
     bool wasMouseButtonPressed(int button) const;
+    bool wasMouseButtonReleased(int button) const;
+    // The wheel's scroll since the previous updated frame, in SDL's steps
+    // (fractions for smooth scrolling): y positive away from the user, x to
+    // the right; zero while the UI takes the mouse.
+    Position mouseWheel() const { return wheel_in_frame; }
+    // The text typed since the previous updated frame, UTF-8, from SDL's
+    // text input; empty while a UI text field takes the keys.
+    const std::string& textTyped() const { return text_in_frame; }
+
+    // The gamepads, whose events come through handleEvent and which
+    // beginFrame settles with the keys.
+    Gamepads gamepads;
     // Window pixels, origin top left, y down; where the pointer was last seen.
     Position mousePosition() const { return mouse_position; }
 
@@ -61,6 +84,9 @@ private:
         // Pressed while the UI took it; cleared on release.
         bool held_by_ui = false;
         bool pressed_in_frame = false;
+        // Went up since the last beginFrame, having been the game's.
+        bool released_since_frame = false;
+        bool released_in_frame = false;
 
         void press(bool repeat);
         void release();
@@ -74,6 +100,12 @@ private:
     std::array<Control, key_count> keys{};
     std::array<Control, button_count> buttons{};
     Position mouse_position;
+    Position wheel_since_frame;
+    Position wheel_in_frame;
+    // Swapped at each frame, so that typing allocates only while the text
+    // outgrows what the strings hold already.
+    std::string text_since_frame;
+    std::string text_in_frame;
     bool keys_taken = false;
     bool mouse_taken = false;
     bool left_button_reserved = false;

@@ -74,7 +74,8 @@ void MainWindow::pollEvents(bool* running) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
-        game_input.handleEvent(event);
+        if (!game_input_replayed) game_input.handleEvent(event);
+        if (recorded_events != nullptr) recorded_events->push_back(event);
         const bool scene_was_shown = inspector_controls.show_scene_window;
         inspector_controls.handleEvent(event);
         // On a game's screen the inspector is part of the debug UI: opening
@@ -128,6 +129,7 @@ void MainWindow::close() {
     ImGui::DestroyContext();
     SDL_DestroyRenderer(sdl_renderer);
     SDL_DestroyWindow(sdl_window);
+    game_input.gamepads.closeAll();
     SDL_Quit();
 }
 

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <string>
+#include <vector>
 
 #include "gui/GameInput.h"
 #include "gui/InspectorControls.h"
@@ -53,8 +54,12 @@ public:
     bool show_debug_window = true;
     bool show_demo_window = false;
     bool show_metrics_window = false;
-    // The input of this window that the game sees; pollEvents feeds it.
+    // The input of this window that the game sees; pollEvents feeds it,
+    // unless a replayed session does.
     GameInput game_input;
+    bool game_input_replayed = false;
+    // Where pollEvents also puts each event, while a session is recorded.
+    std::vector<SDL_Event>* recorded_events = nullptr;
     // The "Scene" and "Stats" windows, pause and step; pollEvents feeds the
     // keys and the "view" menu the windows.
     InspectorControls inspector_controls;

@@ -15,7 +15,7 @@ namespace {
 }  // namespace
 
 FontFaces::~FontFaces() {
-    for (auto& [key, face] : faces) TTF_CloseFont(face);
+    for (auto& [key, face] : faces) TTF_CloseFont(face.font);
     if (ttf_started) TTF_Quit();
 }
 
@@ -42,20 +42,31 @@ void FontFaces::forget(const std::string& name) {
             ++face;
             continue;
         }
-        TTF_CloseFont(face->second);
+        TTF_CloseFont(face->second.font);
+        uses.erase(face->second.use);
         face = faces.erase(face);
     }
     files.erase(name);
 }
 
 TTF_Font* FontFaces::get(const std::string& name, int pixel_size) {
-    const auto key = std::make_pair(name, pixel_size);
-    if (const auto found = faces.find(key); found != faces.end()) return found->second;
+    FaceKey key(name, pixel_size);
+    if (const auto found = faces.find(key); found != faces.end()) {
+        uses.splice(uses.begin(), uses, found->second.use);
+        return found->second.font;
+    }
     const std::vector<unsigned char>& bytes = bytesOf(name);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     TTF_Font* face = rw == nullptr ? nullptr : TTF_OpenFontRW(rw, 1, pixel_size);
     if (face == nullptr) throwTtfFailure(name);
-    faces.emplace(key, face);
+    if (faces.size() >= max_open_faces) {
+        const auto oldest = faces.find(uses.back());
+        TTF_CloseFont(oldest->second.font);
+        faces.erase(oldest);
+        uses.pop_back();
+    }
+    uses.push_front(key);
+    faces.emplace(std::move(key), OpenFace{face, uses.begin()});
     return face;
 }
 

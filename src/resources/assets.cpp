@@ -1,7 +1,6 @@
 #include "resources/assets.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sys/stat.h>
@@ -10,6 +9,7 @@
 
 #include "common/UsefulException.h"
 #include "common/pelko_format.h"
+#include "resources/openAssetFile.h"
 
 namespace pelko::resources {
 
@@ -149,11 +149,7 @@ const Resource& findAsset(const std::string& name) {
     if (error)
         PELKO_THROW(UsefulException_,
                     _pelko_format("can't read asset '%s': %s", 2, name.c_str(), error.message().c_str()));
-    auto factory = [path = *file, name]() -> std::unique_ptr<std::istream> {
-        auto stream = std::make_unique<std::ifstream>(path, std::ios::binary);
-        if (!stream->is_open()) PELKO_THROW(UsefulException_, _pelko_format("can't open asset '%s'", 1, name.c_str()));
-        return stream;
-    };
+    auto factory = [path = *file, name]() { return openAssetFile(path, name); };
     diskStamps().insert_or_assign(name, stampOf(*file));
     // Looked up again each time: the file may have changed since.
     auto& assets = diskAssets();

@@ -51,4 +51,19 @@ bool pngReachesIEND(SDL_RWops* rw, Sint64 size) {
     return complete;
 }
 
+std::optional<PngSize> pngDeclaredSize(SDL_RWops* rw, Sint64 size) {
+    // The signature, then IHDR's length (13), its type, width and height.
+    constexpr Sint64 header_size = static_cast<Sint64>(png_signature.size()) + chunk_header_size + 8;
+    const Sint64 start = SDL_RWtell(rw);
+    if (start < 0 || size < header_size) return std::nullopt;
+    std::array<unsigned char, header_size> header{};
+    const bool read = SDL_RWread(rw, header.data(), header.size(), 1) == 1;
+    SDL_RWseek(rw, start, RW_SEEK_SET);
+    if (!read || std::memcmp(header.data(), png_signature.data(), png_signature.size()) != 0 ||
+        std::memcmp(header.data() + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    return PngSize{static_cast<uint32_t>(bigEndian32(header.data() + 16)),
+                   static_cast<uint32_t>(bigEndian32(header.data() + 20))};
+}
+
 }  // namespace pelko::resources

@@ -2,6 +2,9 @@
 
 #include <SDL_rwops.h>
 
+#include <cstdint>
+#include <optional>
+
 namespace pelko::resources {
 
 // SDL_image 2.6 ignores short reads while it decodes a PNG, so libpng is
@@ -13,5 +16,16 @@ namespace pelko::resources {
 // judge. Reads nothing past `size` bytes and leaves the position where it
 // was.
 bool pngReachesIEND(SDL_RWops* rw, Sint64 size);
+
+struct PngSize {
+    uint32_t width;
+    uint32_t height;
+};
+
+// The width and height a PNG's IHDR chunk declares, read from its header
+// alone, so that an image too large to decode is refused before libpng
+// allocates for it. Nothing for data that is no PNG or doesn't begin with
+// its IHDR chunk: its loader judges it. Leaves the position where it was.
+std::optional<PngSize> pngDeclaredSize(SDL_RWops* rw, Sint64 size);
 
 }  // namespace pelko::resources

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "audio/wavDecodedSize.h"
 #include "engine/Engine.h"
 #include "common/UsefulException.h"
 #include "mono/ManagedTestSupport.h"
@@ -283,6 +285,90 @@ TEST(ChangedAssets, ASavedSoundOrFontReplacesTheDecodedOne) {
         EXPECT_EQ(failure.message.rfind("TTFException: 'font.ttf': ", 0), 0u) << failure.message;
     }
 
+    pelko::resources::useGameAssets({});
+    fs::remove_all(folder);
+}
+
+// A WAV file of `frames` frames of silence, 16-bit, whose data chunk
+// declares `declared` bytes (its true length when 0).
+std::string wavFile(uint32_t rate, uint16_t channels, uint32_t frames, uint32_t declared = 0) {
+    const auto le32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
+    };
+    const auto le16 = [](uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
+    const uint32_t data_bytes = frames * channels * 2;
+    const std::string format = le16(1) + le16(channels) + le32(rate) + le32(rate * channels * 2) +
+                               le16(static_cast<uint16_t>(channels * 2)) + le16(16);
+    const std::string body = "WAVEfmt " + le32(16) + format + "data" + le32(declared == 0 ? data_bytes : declared) +
+                             std::string(data_bytes, '\0');
+    return "RIFF" + le32(static_cast<uint32_t>(body.size())) + body;
+}
+
+TEST(WavDecodedSize, CountsTheFramesAtTheDevicesFormat) {
+    using pelko::audio::DeviceFormat;
+    const DeviceFormat cd{44100, 2, 2};
+    const struct {
+        const char* what;
+        std::string file;
+        DeviceFormat device;
+        uint64_t decoded;
+    } cases[] = {
+        {"a second at the device's own rate", wavFile(44100, 2, 44100), cd, 44100 * 4},
+        {"mono, doubled to stereo", wavFile(44100, 1, 44100), cd, 44100 * 4},
+        {"half the rate, twice the frames", wavFile(22050, 1, 22050), cd, 44100 * 4},
+        {"one frame a second for 2000 s", wavFile(1, 1, 2000), cd, uint64_t{2000} * 44100 * 4},
+        {"a 48 kHz device", wavFile(44100, 1, 44100), {48000, 2, 4}, 48000 * 8},
+        {"a data chunk that claims 4 GiB", wavFile(44100, 1, 100, 0xFFFFFFFFu), cd, 100 * 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(c.file.data());
+        const auto header = pelko::audio::readWavHeader(bytes, c.file.size());
+        ASSERT_TRUE(header.has_value());
+        EXPECT_EQ(pelko::audio::decodedSize(*header, c.device), c.decoded);
+    }
+    for (const std::string& not_wav : {std::string("RIFF\0\0\0\0WAVE"), std::string("OggS and more"),
+                                       wavFile(44100, 1, 10).substr(0, 30)})
+        EXPECT_FALSE(
+            pelko::audio::readWavHeader(reinterpret_cast<const unsigned char*>(not_wav.data()), not_wav.size()))
+            << not_wav;
+}
+
+// A sound is decoded whole when it is first played: one whose decoded
+// samples would pass the limit is refused from its header, at once, and
+// the others play.
+TEST(LargeSounds, AWavThatWouldDecodeBeyondTheLimitIsRefusedFromItsHeader) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("pelko-large-sounds-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const struct {
+        const char* name;
+        std::string file;
+        const char* outcome;
+    } cases[] = {
+        // 4 KB of samples at 1 Hz: 337 MB once resampled for the device.
+        {"slow.wav", wavFile(1, 1, 2000),
+         "System.ArgumentException: sound 'slow.wav' is too large: its 3.91K of samples at 1 Hz take 336M once "
+         "decoded for the device's 44100 Hz, more than the 128M a sound may take; play it as music instead"},
+        // Twelve minutes at the device's rate fit; thirteen don't.
+        {"twelve_minutes.wav", wavFile(44100, 2, 44100 * 60 * 12), "ok"},
+        {"thirteen_minutes.wav", wavFile(44100, 2, 44100 * 60 * 13),
+         "System.ArgumentException: sound 'thirteen_minutes.wav' is too large: its 131M of samples at 44100 Hz take "
+         "131M once decoded for the device's 44100 Hz, more than the 128M a sound may take; play it as music "
+         "instead"},
+        {"claims_more.wav", wavFile(8000, 1, 8000, 0xFFFFFFFFu), "ok"},
+    };
+    for (const auto& c : cases) std::ofstream(folder / c.name, std::ios::binary) << c.file;
+    pelko::resources::useGameAssets(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(preload(c.name), c.outcome);
+        engine().audio.forget(c.name);
+        std::printf("%s: %.0f ms\n", c.name,
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
     pelko::resources::useGameAssets({});
     fs::remove_all(folder);
 }

@@ -529,6 +529,32 @@ class UserSession(PelkoTestCase):
         after = seen("button 0 down", after)
         session.button(False)
         after = seen("button 0 up", after)
+        after = seen("button Left released", after)
+
+        # The right button, a key's release, the Delete key, the wheel and
+        # typed text, from real X input.
+        session.button(True, 3)
+        after = seen("button 1 down", after)
+        session.button(False, 3)
+        after = seen("button Right released", after)
+        session.key("Delete", True)
+        after = seen("pressed Delete", after)
+        session.key("Delete", False)
+        after = seen("released Delete", after)
+        # X sends a wheel's step up as a press and release of button 4.
+        session.button(True, 4)
+        session.button(False, 4)
+        after = seen("wheel 0,1", after)
+        session.button(True, 5)
+        session.button(False, 5)
+        after = seen("wheel 0,-1", after)
+        session.type_key("h")
+        after = seen("typed h", after)
+        session.key("Shift_L", True)
+        session.type_key("i")
+        session.key("Shift_L", False)
+        after = seen("typed I", after)
+        after = seen("up LeftShift", after)
 
         # Typing into "fps_max": a click selects its text, the keys replace
         # it, Return ends the edit. Neither the click nor the keys reach the

@@ -6,15 +6,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include "engine/Engine.h"
 #include "mono/ManagedTestSupport.h"
+#include "common/UsefulException.h"
 #include "mono/mono.h"
+#include "resources/textures.h"
 #include "support/Colours.h"
 #include "support/EngineHost.h"
 #include "support/UiInput.h"
@@ -351,6 +358,185 @@ TEST_F(Looks, AGlyphTheFontLacksDrawsAsItsBoxAndFailuresAreReported) {
     EXPECT_THROW(texts.add(0), std::exception) << "one text per game object";
 }
 
+// The texts that can't be drawn as they are, each refused the moment it
+// renders with what was too large and the limit, without being rendered;
+// and line breaks alone, which draw nothing.
+TEST_F(Looks, TextsBeyondTheRenderersLimitAreRefusedBeforeRendering) {
+    SDL_Renderer* renderer = engine().main_window.sdl_renderer;
+    const SDL_Point limit = pelko::resources::textureSizeLimit(renderer);
+    const std::string limits_high =
+        ": the renderer's textures are at most " + std::to_string(limit.y) + " pixels high";
+    const auto repeated = [](const std::string& piece, int times) {
+        std::string whole;
+        for (int i = 0; i < times; ++i) whole += piece;
+        return whole;
+    };
+    TTF_Font* font = engine().fonts.get(pelko::resources::FontFaces::default_font, 24);
+    TTF_Font* largest = engine().fonts.get(pelko::resources::FontFaces::default_font, 1000);
+    const auto high = [](TTF_Font* face, long lines) {
+        return std::to_string((lines - 1) * TTF_FontLineSkip(face) + TTF_FontHeight(face));
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        int font_size;
+        std::string failure;  // its beginning; empty: none
+    } cases[] = {
+        {"line breaks alone", "\n\n\n", 24, ""},
+        {"100,000 lines", repeated("line\n", 100000), 24,
+         "can't render a text " + high(font, 100001) + " pixels high (100001 lines)" + limits_high},
+        {"a line of 1 MB", std::string(1 << 20, 'w'), 24, "can't render a text "},
+        {"13 lines at the largest size", repeated("Hg\n", 12) + "Hg", 1000,
+         "can't render a text " + high(largest, 13) + " pixels high (13 lines)" + limits_high},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeAll();
+        label(0, c.text);
+        engine().texts.setFont(0, pelko::resources::FontFaces::default_font, c.font_size);
+        std::string failure;
+        try {
+            engine().sprites.draw();
+        } catch (const UsefulException_& e) {
+            failure = e.message;
+        }
+        if (c.failure.empty()) {
+            EXPECT_EQ(failure, "");
+        } else {
+            EXPECT_EQ(failure.rfind(c.failure, 0), 0u) << failure;
+        }
+        EXPECT_EQ(engine().texts.get(0).texture, nullptr);
+        EXPECT_EQ(drawFrame(around).drawn().w, 0);
+    }
+    // The line of 1 MB says how wide it is.
+    removeAll();
+    label(0, std::string(1 << 20, 'w'));
+    EXPECT_THROW(
+        {
+            try {
+                engine().sprites.draw();
+            } catch (const UsefulException_& e) {
+                EXPECT_NE(e.message.find(" pixels wide: the renderer's textures are at most " +
+                                         std::to_string(limit.x) + " pixels wide"),
+                          std::string::npos)
+                    << e.message;
+                throw;
+            }
+        },
+        UsefulException_);
+}
+
+// A text that fails in the pass in which another took a new texture: the
+// other is drawn from its new one, and the failure is reported once.
+TEST_F(Looks, ATextThatFailsLeavesTheTextsChangedBeforeItDrawn) {
+    label(0, "Score 1", red, TextAlignment::center);
+    // No texture yet: its failure changes no place in the draw order.
+    label(1, "");
+    engine().sprites.draw();
+    engine().texts.setText(0, "Score 2");
+    engine().texts.setText(1, std::string(1 << 20, 'w'));
+    EXPECT_THROW(engine().sprites.draw(), UsefulException_);
+    const Region region = drawFrame(around);
+    EXPECT_FALSE(pelko::test::windowShown("ERROR"));
+    int red_pixels = 0;
+    for (const SDL_Color& pixel : region.pixels) red_pixels += same(pixel, red, 12);
+    EXPECT_GT(red_pixels, 20) << "the changed text is not drawn";
+}
+
+// Each line rendered on its own and placed below the one before, a line
+// skip apart, an empty line leaving its room: the image is as high as its
+// lines and as wide as its widest.
+TEST_F(Looks, TheLinesOfATextStandOneLineSkipApart) {
+    TTF_Font* font = engine().fonts.get(pelko::resources::FontFaces::default_font, 24);
+    int wide = 0, narrow = 0, height = 0;
+    TTF_SizeUTF8(font, "Score 1230", &wide, &height);
+    TTF_SizeUTF8(font, "Lives", &narrow, &height);
+    const struct {
+        std::string text;
+        int width, height;
+    } cases[] = {
+        {"Score 1230", wide, TTF_FontHeight(font)},
+        {"Score 1230\nLives", wide, TTF_FontLineSkip(font) + TTF_FontHeight(font)},
+        {"Lives\n\nScore 1230", wide, 2 * TTF_FontLineSkip(font) + TTF_FontHeight(font)},
+        {"\nLives", narrow, TTF_FontLineSkip(font) + TTF_FontHeight(font)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        removeAll();
+        label(0, c.text);
+        engine().sprites.draw();
+        EXPECT_EQ(engine().texts.get(0).size.x, static_cast<float>(c.width));
+        EXPECT_EQ(engine().texts.get(0).size.y, static_cast<float>(c.height));
+    }
+    // Right-aligned, the narrow line ends where the wide one does.
+    removeAll();
+    label(0, "Score 1230\nLives", white, TextAlignment::right);
+    transformOf(0).position = {centre_x, centre_y};
+    const Region region = drawFrame(around);
+    const int line_skip = TTF_FontLineSkip(font);
+    const int top = centre_y - (line_skip + TTF_FontHeight(font)) / 2;
+    int rightmost_first = 0, rightmost_second = 0;
+    for (int y = top; y < top + line_skip; ++y)
+        for (int x = around.x; x < around.x + around.w; ++x)
+            if (!same(region.at(x, y), clear_colour, 24)) rightmost_first = std::max(rightmost_first, x);
+    for (int y = top + line_skip; y < top + 2 * line_skip; ++y)
+        for (int x = around.x; x < around.x + around.w; ++x)
+            if (!same(region.at(x, y), clear_colour, 24)) rightmost_second = std::max(rightmost_second, x);
+    EXPECT_NEAR(rightmost_first, rightmost_second, 3);
+}
+
+// A text whose string changes keeps its place in the draw order: between
+// the sprites below and above it, frame after frame.
+TEST_F(Looks, AChangedTextKeepsItsPlaceInTheDrawOrder) {
+    sprite(0, "blue.png", {300, 80}, {0, 0}, 0);
+    label(1, "Score 1", red, TextAlignment::center, 1);
+    sprite(2, "blue.png", {300, 80}, {0, 60}, 2);
+    for (int score = 2; score < 6; ++score) {
+        engine().texts.setText(1, "Score " + std::to_string(score * 1111));
+        const Region region = drawFrame(around);
+        int red_above = 0, red_below = 0;
+        for (int y = around.y; y < around.y + around.h; ++y)
+            for (int x = around.x; x < around.x + around.w; ++x)
+                if (same(region.at(x, y), red, 12)) (y < centre_y + 20 ? red_above : red_below)++;
+        SCOPED_TRACE(score);
+        EXPECT_GT(red_above, 20) << "the text is beneath the sprite below it";
+        EXPECT_EQ(red_below, 0) << "the text is above the sprite above it";
+    }
+}
+
+// Bytes the native allocator has handed out and not taken back: what the
+// engine holds, whatever the allocator keeps for reuse.
+int64_t nativeHeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<int64_t>(info.uordblks + info.hblkhd);
+}
+
+// A text animated through every size from 1 to 600 pixels: each size is a
+// face of its own with a glyph cache of its own, and only the ones used
+// last stay open, so memory comes back as the sizes go by.
+TEST_F(Looks, AnAnimatedFontSizeKeepsABoundedNumberOfFacesOpen) {
+    using pelko::resources::FontFaces;
+    label(0, "Score 1230 Lives 3");
+    pelko::test::frames(1);
+    const int64_t before = nativeHeapInUse();
+    int64_t highest = before;
+    for (int size = 1; size <= 600; ++size) {
+        engine().texts.setFont(0, FontFaces::default_font, size);
+        pelko::test::frames(1);
+        highest = std::max(highest, nativeHeapInUse());
+        ASSERT_LE(engine().fonts.openFaces(), FontFaces::max_open_faces) << size;
+    }
+    removeAll();
+    pelko::test::frames(1);
+    const int64_t after = nativeHeapInUse();
+    std::printf("font sizes 1 to 600: native heap %+.1f MB at most, %+.1f MB after\n", (highest - before) / 1e6,
+                (after - before) / 1e6);
+    // The 16 faces of 585 to 600 pixels with their glyphs, and the text's
+    // image at 600 pixels, take about 60 MB.
+    EXPECT_LT(highest - before, int64_t{120} << 20);
+    EXPECT_LT(after - before, int64_t{100} << 20);
+}
+
 // --- from C# ----------------------------------------------------------------
 
 class LooksFromCSharp : public Looks {
@@ -412,7 +598,16 @@ TEST_F(LooksFromCSharp, TextRendererPropertiesAndTheirFailures) {
     EXPECT_EQ(set("SetFont", managed("no_such.ttf")), "System.ArgumentException: can't find resource 'no_such.ttf'");
     EXPECT_EQ(set("SetFont", managed("not_an_image.txt")).rfind("System.ArgumentException: TTFException: ", 0), 0u);
     EXPECT_EQ(set("SetFont", managed("fonts/DroidSans.ttf")), "ok");
-    EXPECT_EQ(setInt("SetFontSize", 0).rfind("System.ArgumentOutOfRangeException", 0), 0u);
+    for (const int size : {0, -1, 1001, 16000, 20000, 33554432, INT32_MAX})
+        EXPECT_EQ(setInt("SetFontSize", size),
+                  "System.ArgumentOutOfRangeException: A font size goes from 1 to 1000 pixels.")
+            << size;
+    EXPECT_EQ(setInt("SetFontSize", 1000), "ok");
+    EXPECT_EQ(setInt("SetFontSize", 48), "ok");
+    for (const std::string& with_nul : {std::string("before\0after", 12), std::string("\0after", 6)})
+        EXPECT_EQ(set("SetText", managed(with_nul)),
+                  "System.ArgumentException: a text can't hold a NUL character");
+    EXPECT_EQ(str(probe<MonoString*(MonoObject*)>("GetText")(nullptr, object)), "Hello") << "refused: unchanged";
     EXPECT_EQ(setInt("SetAlignment", 7).rfind("System.ArgumentOutOfRangeException", 0), 0u);
     EXPECT_EQ(str(probe<MonoString*(MonoObject*)>("AddTextRenderer")(nullptr, object)),
               "System.InvalidOperationException: game object in slot 0 has a text already");

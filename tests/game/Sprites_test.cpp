@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+#include <malloc.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -13,7 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/UsefulException.h"
 #include "engine/Engine.h"
+#include "resources/assets.h"
 #include "scene/drawTutel.h"
 #include "mono/ManagedTestSupport.h"
 #include "mono/mono.h"
@@ -275,6 +284,78 @@ TEST_F(SpritePass, TexturesAreCheckedWhenAssignedAndDecodedOnce) {
 
     engine().sprites.clearTexture(0);
     expectProbes("no texture", {{-10, -10, clear_colour}, {100, 0, white}});
+}
+
+// Bytes the native allocator has handed out and not taken back.
+int64_t nativeHeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<int64_t>(info.uordblks + info.hblkhd);
+}
+
+// The bytes of a PNG of `side` x `side` pixels of one colour.
+std::string pngOfSide(int side, SDL_Color colour) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a));
+    std::vector<char> buffer(static_cast<size_t>(side) * side * 4 + 4096);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    EXPECT_EQ(IMG_SavePNG_RW(surface, rw, 0), 0) << IMG_GetError();
+    const auto size = static_cast<size_t>(SDL_RWtell(rw));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(surface);
+    return {buffer.data(), size};
+}
+
+// A game that shows each of many images once, one sprite after another:
+// the textures no sprite shows any more leave the cache past its bound,
+// the least recently used first, and the memory goes with them; a texture
+// that a sprite shows stays.
+TEST_F(SpritePass, TexturesNoSpriteShowsLeaveTheCacheUnderItsBound) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("pelko-many-images-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const pelko::resources::IdleLimit bound = pelko::game::Sprites::idle_textures;
+    const struct {
+        const char* what;
+        int images, side;
+        size_t most_idle;  // of them
+    } cases[] = {
+        // 256 KB each: 64 MiB is 256 of them.
+        {"600 images of 256 x 256", 600, 256, 256},
+        // 64 bytes each: the count bounds them.
+        {"3000 images of 4 x 4", 3000, 4, bound.entries},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string png = pngOfSide(c.side, {0, 0, 255, 255});
+        for (int i = 0; i < c.images; ++i)
+            std::ofstream(folder / (std::to_string(c.side) + "-" + std::to_string(i) + ".png"), std::ios::binary)
+                << png;
+        pelko::resources::useGameAssets(folder);
+        engine().textures.clear();
+        // The one shown all along.
+        place({.slot = 1, .texture = std::to_string(c.side) + "-0.png", .size = Vector2{40, 40}, .offset = {-100, 0}});
+        engine().sprites.add(0);
+        const int64_t before = nativeHeapInUse();
+        int64_t highest = before;
+        for (int i = 1; i < c.images; ++i) {
+            // Made at once, the window being open; drawn now and then.
+            engine().sprites.setTexture(0, std::to_string(c.side) + "-" + std::to_string(i) + ".png");
+            if (i % 50 == 0) pelko::test::frames(1);
+            highest = std::max(highest, nativeHeapInUse());
+            ASSERT_LE(engine().textures.idleEntries(), c.most_idle) << i;
+            ASSERT_LE(engine().textures.idleBytes(), bound.bytes) << i;
+        }
+        std::printf("%s: native heap %+.1f MB at most, %zu textures cached\n", c.what, (highest - before) / 1e6,
+                    engine().textures.size());
+        // The idle textures' 64 MiB of pixels and what the driver keeps
+        // beside them; all 600 of 256 x 256 take 160 MB.
+        EXPECT_LT(highest - before, int64_t{100} << 20);
+        expectProbes("the sprite shown all along", {{-100, 0, blue}});
+        removeAll();
+        pelko::resources::useGameAssets({});
+        engine().textures.clear();
+    }
+    fs::remove_all(folder);
 }
 
 // Whole frames as the screen shows them: a sprite over the whole window lies

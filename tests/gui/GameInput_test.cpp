@@ -106,6 +106,92 @@ TEST_F(GameInputTest, AKeyIsDownWhileHeldAndPressedInTheFrameItWentDown) {
     }
 }
 
+TEST_F(GameInputTest, AReleaseIsSeenInOneFrameAfterThePressTheGameSaw) {
+    key(SDL_SCANCODE_DELETE, true);
+    frames(1);
+    EXPECT_FALSE(input().wasKeyReleased(SDL_SCANCODE_DELETE));
+    frames(1);
+    key(SDL_SCANCODE_DELETE, false);
+    frames(1);
+    EXPECT_TRUE(input().wasKeyReleased(SDL_SCANCODE_DELETE));
+    EXPECT_FALSE(input().isKeyDown(SDL_SCANCODE_DELETE));
+    frames(1);
+    EXPECT_FALSE(input().wasKeyReleased(SDL_SCANCODE_DELETE)) << "a release is one frame's";
+
+    // A tap between two frames: pressed and released in the same frame.
+    key(SDL_SCANCODE_HOME, true);
+    key(SDL_SCANCODE_HOME, false);
+    frames(1);
+    EXPECT_TRUE(input().wasKeyPressed(SDL_SCANCODE_HOME));
+    EXPECT_TRUE(input().wasKeyReleased(SDL_SCANCODE_HOME));
+
+    // The right button, by its number.
+    pelko::test::mouseButton(sdl(), game_area, true, 1, SDL_BUTTON_RIGHT);
+    frames(1);
+    EXPECT_FALSE(input().wasMouseButtonReleased(1));
+    pelko::test::mouseButton(sdl(), game_area, false, 1, SDL_BUTTON_RIGHT);
+    frames(1);
+    EXPECT_TRUE(input().wasMouseButtonReleased(1));
+    EXPECT_FALSE(input().wasMouseButtonReleased(0));
+    for (const int outside : {-1, GameInput::key_count}) EXPECT_FALSE(input().wasKeyReleased(outside));
+    for (const int outside : {-1, 3}) EXPECT_FALSE(input().wasMouseButtonReleased(outside));
+}
+
+TEST_F(GameInputTest, TheWheelAddsUpOverAFrameAndIsTheUisOverAUiWindow) {
+    const auto wheel = [this](float x, float y, bool flipped) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.windowID = SDL_GetWindowID(sdl());
+        event.wheel.preciseX = x;
+        event.wheel.preciseY = y;
+        event.wheel.x = static_cast<Sint32>(x);
+        event.wheel.y = static_cast<Sint32>(y);
+        event.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&event);
+    };
+    wheel(0.0f, 1.0f, false);
+    wheel(0.5f, 1.0f, false);
+    frames(1);
+    EXPECT_FLOAT_EQ(input().mouseWheel().x, 0.5f);
+    EXPECT_FLOAT_EQ(input().mouseWheel().y, 2.0f);
+    frames(1);
+    EXPECT_FLOAT_EQ(input().mouseWheel().y, 0.0f) << "a scroll is one frame's";
+
+    // Natural scrolling reports the other way; up is up all the same.
+    wheel(0.0f, -1.0f, true);
+    frames(1);
+    EXPECT_FLOAT_EQ(input().mouseWheel().y, 1.0f);
+
+    pelko::test::moveMouse(sdl(), titleOfDebugOptions());
+    frames(2);
+    wheel(0.0f, 3.0f, false);
+    frames(1);
+    EXPECT_FLOAT_EQ(input().mouseWheel().y, 0.0f) << "the UI window's scroll reached the game";
+    pelko::test::moveMouse(sdl(), game_area);
+    frames(2);
+}
+
+TEST_F(GameInputTest, TypedTextIsTheFramesOwnAndNotTheGamesWhileAFieldIsEdited) {
+    pelko::test::text(sdl(), "Zo");
+    pelko::test::text(sdl(), "\xc3\xab");
+    frames(1);
+    EXPECT_EQ(input().textTyped(), "Zo\xc3\xab");
+    frames(1);
+    EXPECT_EQ(input().textTyped(), "");
+
+    click(pelko::test::widgetRow("Debug Options", 1, 0.2f));
+    frames(2);
+    ASSERT_TRUE(ImGui::GetIO().WantTextInput);
+    pelko::test::text(sdl(), "7");
+    frames(1);
+    EXPECT_EQ(input().textTyped(), "") << "text typed into a UI field reached the game";
+    key(SDL_SCANCODE_ESCAPE, true);
+    frames(2);
+    key(SDL_SCANCODE_ESCAPE, false);
+    frames(2);
+    window->fps_max = 60;
+}
+
 TEST_F(GameInputTest, AFocusedUiWindowLeavesTheKeysToTheGame) {
     click(titleOfDebugOptions());
     pelko::test::moveMouse(sdl(), game_area);

@@ -383,6 +383,34 @@ TEST_F(Reload, AGameWhoseThreadsFailedSleepOrSpinReloadsAndItsThreadsGo) {
     EXPECT_EQ(threadsNamed({"sleeping", "spinning"}), 0) << "threads of the unloaded game still run";
 }
 
+TEST_F(Reload, WorkThatWaitsForLaterFramesGoesWithTheOldCode) {
+    installGame("reload/waiting");
+    ::testing::internal::CaptureStdout();
+    engine().game_reload.reload();
+    frames(3);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(out.find("waiting version attached"), std::string::npos) << out;
+    ASSERT_NE(out.find("old coroutine"), std::string::npos) << out;
+    ASSERT_NE(out.find("old tween"), std::string::npos) << out;
+
+    // Reloaded before the awaits are due: neither they, the coroutine nor
+    // the tween run again, though their time comes.
+    installGame("reload/v2");
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    engine().game_reload.reload();
+    for (int i = 0; i < 30; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        frames(1);
+    }
+    out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find("version 2 attached"), std::string::npos) << out;
+    EXPECT_EQ(out.find("old "), std::string::npos) << out;
+    EXPECT_FALSE(pelko::test::windowShown("ERROR")) << err;
+    EXPECT_FALSE(engine().game_reload.stopped()) << err;
+}
+
 TEST_F(Reload, ANewBuildInTheRunDirectoryReloadsAndBuildErrorsShowUntilOneSucceeds) {
     engine().game_reload.watchRunDirectory();
     const auto afterACheck = [] {

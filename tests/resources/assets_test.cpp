@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include <filesystem>
 #include <fstream>
@@ -126,6 +131,45 @@ TEST_F(GameAssets, AFileIsReadAsItIsWhenLookedUpAgain) {
     // A file that went away after it was found is a failure when opened.
     fs::remove(assets / "ball.png");
     EXPECT_EQ(lookUp("ball.png"), "failed: can't find resource 'ball.png'");
+}
+
+// Something else put in the file's place between the lookup and the open:
+// opening a FIFO for reading would wait for a writer for ever, and a folder
+// opens but can't be read.
+TEST_F(GameAssets, WhatIsOpenedIsCheckedAndOnlyARegularFileIsRead) {
+    const struct {
+        const char* what;
+        void (*replace)(const fs::path&);
+    } cases[] = {
+        {"a FIFO", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a folder", [](const fs::path& path) { fs::create_directory(path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = assets / "ball.png";
+        fs::remove_all(path);
+        write(path, "ball");
+        const Resource& ball = findAsset("ball.png");
+        fs::remove(path);
+        c.replace(path);
+        auto opened = std::async(std::launch::async, [&ball]() -> std::string {
+            try {
+                auto stream = ball.openStream();
+                return "opened";
+            } catch (const std::exception& failure) {
+                return test::messageOf(failure);
+            }
+        });
+        if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // A writer lets the blocked open return, so that the test ends.
+            const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            opened.wait();
+            if (writer >= 0) close(writer);
+            ADD_FAILURE() << "the open waited for a writer";
+            continue;
+        }
+        EXPECT_EQ(opened.get(), "can't open asset 'ball.png': it is not a regular file");
+    }
 }
 
 // The cache builds from the same lookup, so a game's file and a refused name

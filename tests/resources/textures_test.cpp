@@ -289,6 +289,87 @@ TEST_F(Renderer, APngThatEndsBeforeIENDIsRefusedBeforeDecoding) {
     }
 }
 
+// A PNG whose IHDR declares `width` x `height` pixels of RGBA, with one
+// IDAT of a few zero bytes (far less than the rows it claims) and IEND,
+// every CRC right: libpng would start decoding it.
+std::string pngDeclaring(uint32_t width, uint32_t height) {
+    const auto crc32 = [](const std::string& bytes) {
+        uint32_t crc = 0xFFFFFFFFu;
+        for (const unsigned char byte : bytes) {
+            crc ^= byte;
+            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    const auto be32 = [](uint32_t value) {
+        return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                           static_cast<char>(value >> 8), static_cast<char>(value)};
+    };
+    const auto chunk = [&](const char* type, const std::string& data) {
+        const std::string typed = type + data;
+        return be32(static_cast<uint32_t>(data.size())) + typed + be32(crc32(typed));
+    };
+    // 8 bits per channel, colour type 6 (RGBA), no interlacing.
+    const std::string ihdr = be32(width) + be32(height) + std::string("\x08\x06\0\0\0", 5);
+    // zlib's stored block of 8 zero bytes.
+    const std::string idat("\x78\x01\x01\x08\0\xf7\xff\0\0\0\0\0\0\0\0\0\x08\0\x01", 19);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) + chunk("IEND", "");
+}
+
+TEST_F(Renderer, APngLargerThanTheRendererTakesIsRefusedFromItsHeader) {
+    const SDL_Point limit = textureSizeLimit(renderer);
+    ASSERT_GE(limit.x, 1024);
+    const auto side = [](int pixels) { return static_cast<uint32_t>(pixels); };
+    // The first would crash libpng in its decoding: its pixels pass 2 GiB.
+    const struct {
+        uint32_t width, height;
+    } cases[] = {{23171, 23171}, {side(limit.x) + 1, 1}, {1, side(limit.y) + 1}, {0xFFFFFFFFu, 0xFFFFFFFFu}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::string png = pngDeclaring(c.width, c.height);
+        MemoryStreamRead stream(png.data(), png.size());
+        try {
+            Texture texture(stream, png.size(), renderer);
+            ADD_FAILURE() << "an image beyond the renderer's limit became a texture";
+        } catch (const gui::IMGException_& e) {
+            EXPECT_EQ(e.message, "IMGException: the image is " + std::to_string(c.width) + " x " +
+                                     std::to_string(c.height) + " pixels: the renderer takes textures of at most " +
+                                     std::to_string(limit.x) + " x " + std::to_string(limit.y));
+        }
+        EXPECT_STREQ(SDL_GetError(), "");
+    }
+    // Within the limit the header lets it through to libpng, which finds
+    // the data too short for its rows.
+    const std::string small = pngDeclaring(64, 64);
+    MemoryStreamRead stream(small.data(), small.size());
+    try {
+        Texture texture(stream, small.size(), renderer);
+    } catch (const gui::IMGException_& e) {
+        EXPECT_EQ(e.message.find("the image is"), std::string::npos) << e.message;
+    }
+}
+
+TEST(ImageSizeRefusal, SaysWhichLimitAnImagePasses) {
+    const struct {
+        uint32_t width, height;
+        SDL_Point limit;
+        const char* refusal;
+    } cases[] = {
+        {16384, 16384, {16384, 16384}, ""},
+        {16385, 16, {16384, 16384}, "the image is 16385 x 16 pixels: the renderer takes textures of at most 16384 x 16384"},
+        {16, 8193, {16384, 8192}, "the image is 16 x 8193 pixels: the renderer takes textures of at most 16384 x 8192"},
+        // A renderer that takes more than 16384 pixels a side still gets no
+        // image of more than 1 GiB.
+        {16384, 16385, {32768, 32768},
+         "the image is 16384 x 16385 pixels: decoded it would take 1025 MiB, more than the 1024 MiB an image may take"},
+        {32768, 32768, {32768, 32768},
+         "the image is 32768 x 32768 pixels: decoded it would take 4096 MiB, more than the 1024 MiB an image may take"},
+        {32768, 8192, {32768, 32768}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(imageSizeRefusal(c.width, c.height, c.limit), c.refusal) << c.width << " x " << c.height;
+}
+
 // --- the cache -------------------------------------------------------------
 
 TEST_F(Renderer, TheCacheBuildsATextureOncePerName) {
