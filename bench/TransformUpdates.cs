@@ -36,6 +36,12 @@ namespace PelkoBench
             attachedCount = 0;
         }
 
+        // Makes `child` a child of `parent`.
+        public static void Adopt(object child, object parent)
+        {
+            ((GameObject)child).Transform.Parent = ((GameObject)parent).Transform;
+        }
+
         // The first component of the game object.
         public static void Add(object gameObject) { attached[attachedCount++] = ((GameObject)gameObject).Components[0]; }
 

@@ -4,12 +4,15 @@ with `scripts/run` in an X server of its own, then a C# file of it saved
 again and again. For each game it prints the first build (from the start
 of `scripts/run` to the game's first frame) and, apart, the reloads: from
 a file's save to the first frame of the reloaded game, with the part that
-pelko's own reload took ("reloaded game in N ms").
+pelko's own reload took ("reloaded game in N ms"), and the compile alone
+(mcs as scripts/build-game runs it, beside the running game) with the
+ratio of the two.
 
     /usr/bin/python3 -B bench/hot_reload_session.py BUILD_DIR [--one-core]
 
-The games are the turtles sample and a game of 10,000 game objects with
-sprites. --one-core runs everything on one core (taskset -c 0)."""
+The games are the turtles and breakout samples and a game of 10,000 game
+objects with sprites; a reload carries each one's scene over. --one-core
+runs everything on one core (taskset -c 0)."""
 
 import os
 import re
@@ -45,7 +48,7 @@ public class Crowd : Component
         }
     }
 
-    bool firstFrameLogged;
+    [System.NonSerialized] bool firstFrameLogged;
 
     public override void Update(double deltaSeconds)
     {
@@ -55,15 +58,21 @@ public class Crowd : Component
 """
 
 
-def turtles(folder):
-    shutil.copytree(os.path.join(ROOT, "samples", "turtles"), folder)
-    path = os.path.join(folder, "ExampleComponent.cs")
-    with open(path) as file:
-        code = file.read()
-    signature = "public override void Update(double deltaSeconds)\n        {"
-    assert signature in code, "the turtles' ExampleComponent.Update is where the probe goes"
-    code = code.replace(signature, "bool firstFrameLogged;\n\n        " + signature + "\n            PROBE")
-    return path, code
+def sample(name):
+    """A copy of the sample `name` with the probe in its ExampleComponent's
+    Update; the probe's flag is [NonSerialized], so that each build's first
+    frame logs although a reload carries the component over."""
+    def make(folder):
+        shutil.copytree(os.path.join(ROOT, "samples", name), folder)
+        path = os.path.join(folder, "ExampleComponent.cs")
+        with open(path) as file:
+            code = file.read()
+        signature = "public override void Update(double deltaSeconds)\n        {"
+        assert code.count(signature) == 1, f"the {name} ExampleComponent.Update is where the probe goes"
+        code = code.replace(signature, "[System.NonSerialized] bool firstFrameLogged;\n\n        " + signature +
+                            "\n            PROBE")
+        return path, code
+    return make
 
 
 def crowd(folder):
@@ -98,10 +107,26 @@ def session(name, make, build_dir, prefix):
             totals.append(1000 * (time.monotonic() - saved))
             reloaded = [line for line in pelko.stdout[:at] if line.startswith("reloaded game in ")][-1]
             own.append(int(re.search(r"(\d+) ms", reloaded).group(1)))
+        # The compile alone, as scripts/build-game runs it, beside the
+        # running game as the reloads had it.
+        folder = os.path.join(parent, name)
+        sources = sorted(os.path.relpath(os.path.join(where, file), folder)
+                         for where, _, files in os.walk(folder) if "/." not in where
+                         for file in files if file.endswith(".cs"))
+        compiles = []
+        for _ in range(RELOADS):
+            started = time.monotonic()
+            subprocess.run(prefix + ["mcs", "-nologo", "-target:library", "-optimize+", "-debug+", "-unsafe+",
+                                     "-r:" + os.path.join(build_dir, "api", "Pelko.dll"),
+                                     "-out:" + os.path.join(parent, "compile-alone.dll")] + sources,
+                           cwd=folder, check=True, capture_output=True)
+            compiles.append(1000 * (time.monotonic() - started))
         pelko.kill()
         print(f"{name}: first build to first frame {first:.0f} ms; save to first reloaded frame: median "
               f"{statistics.median(totals):.0f} ms, max {max(totals):.0f} ms over {RELOADS}; "
-              f"of that pelko's reload: median {statistics.median(own):.0f} ms")
+              f"of that pelko's reload: median {statistics.median(own):.0f} ms; the compile alone: median "
+              f"{statistics.median(compiles):.0f} ms, {statistics.median(totals) / statistics.median(compiles):.2f} "
+              f"x of it")
     finally:
         xsession.close()
         shutil.rmtree(parent, ignore_errors=True)
@@ -113,7 +138,8 @@ def main():
     build_dir = os.path.abspath(sys.argv[1])
     prefix = ["taskset", "-c", "0"] if "--one-core" in sys.argv[2:] else []
     print(f"on {'one core' if prefix else f'{os.cpu_count()} cores'}:")
-    session("turtles", turtles, build_dir, prefix)
+    session("turtles", sample("turtles"), build_dir, prefix)
+    session("breakout", sample("breakout"), build_dir, prefix)
     session("crowd", crowd, build_dir, prefix)
 
 

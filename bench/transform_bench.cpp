@@ -8,6 +8,10 @@
 //   alternating: both loop updates in turns in one run, the field updates
 //         on components of their own, so the difference is measured on one
 //         machine state.
+// And the transform update on objects with one parent each (32768 pairs,
+// which fill the pool): "child" moves the child, whose new position goes
+// through its parent's frame; "parent" moves the parent, which carries its
+// child along.
 // One managed runtime per process: the program shares one Engine. Run it
 // from the run directory.
 #include <benchmark/benchmark.h>
@@ -40,17 +44,26 @@ struct Bench {
     Mono::Method<void(int)> make_fields;
     Mono::Method<void(double)> run_attached;
     Mono::Method<void(double)> run_fields;
+    Mono::Method<void(MonoObject*, MonoObject*)> adopt;
     std::string component;  // of every game object now
 };
 
 std::unique_ptr<Bench> bench;
 
+void emptyPool() {
+    auto& pool = bench->engine.game_object_pool;
+    for (uint32_t index = 0; index < pool.getCapacity(); ++index) {
+        bench->engine.world.remove(index);
+        pool.erase(index);
+    }
+}
+
 // Fills the pool with game objects that each have one `component` and
 // hands their components to the C# loop.
 void prepare(const std::string& component) {
     if (bench->component == component) return;
+    emptyPool();
     auto& pool = bench->engine.game_object_pool;
-    for (uint32_t index = 0; index < pool.getCapacity(); ++index) pool.erase(index);
     for (uint32_t i = 0; i < objects; ++i) {
         pelko::game::GameObject& object = bench->engine.createGameObject();
         if (!bench->engine.tryCreateComponent(object, component)) {
@@ -66,9 +79,42 @@ void prepare(const std::string& component) {
     mono_gc_collect(mono_gc_max_generation());
 }
 
-void perObject(benchmark::State& state) {
-    state.counters[SideBySideReporter::per_counter] = objects;
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * objects);
+void perObject(benchmark::State& state, uint32_t count = objects) {
+    state.counters[SideBySideReporter::per_counter] = count;
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+}
+
+// Pairs of a parent and its one child, the child moving ("child") or the
+// parent ("parent"); the C# loop gets the moving ones.
+void prepareFamilies(const std::string& moving) {
+    if (bench->component == moving) return;
+    emptyPool();
+    bench->reset(nullptr, static_cast<int>(objects / 2));
+    for (uint32_t i = 0; i < objects / 2; ++i) {
+        pelko::game::GameObject& parent = bench->engine.createGameObject();
+        pelko::game::GameObject& child = bench->engine.createGameObject();
+        pelko::game::GameObject& mover = moving == "child" ? child : parent;
+        if (!bench->engine.tryCreateComponent(mover, "PelkoBench.MovesTransform")) {
+            std::fprintf(stderr, "can't attach PelkoBench.MovesTransform\n");
+            std::exit(1);
+        }
+        bench->adopt(nullptr, child.getManagedObject(), parent.getManagedObject());
+        bench->add(nullptr, mover.getManagedObject());
+    }
+    bench->component = moving;
+    mono_gc_collect(mono_gc_max_generation());
+}
+
+void familyPass(benchmark::State& state, const std::string& moving) {
+    prepareFamilies(moving);
+    for (auto _ : state) bench->engine.updateGameObjects(frame_seconds);
+    perObject(state, objects / 2);
+}
+
+void familyLoop(benchmark::State& state, const std::string& moving) {
+    prepareFamilies(moving);
+    for (auto _ : state) bench->run_attached(nullptr, frame_seconds);
+    perObject(state, objects / 2);
 }
 
 void pass(benchmark::State& state, const std::string& component) {
@@ -120,6 +166,14 @@ void registerAll() {
         benchmark::RegisterBenchmark(("loop/" + std::string(variant) + "/" + n).c_str(), loop, component);
     }
     benchmark::RegisterBenchmark(("alternating/" + n).c_str(), alternating);
+    // Last: they leave the pool to themselves.
+    const std::string pairs = std::to_string(objects / 2);
+    for (const char* moving : {"child", "parent"}) {
+        benchmark::RegisterBenchmark(("pass/" + std::string(moving) + "/" + pairs).c_str(), familyPass,
+                                     std::string(moving));
+        benchmark::RegisterBenchmark(("loop/" + std::string(moving) + "/" + pairs).c_str(), familyLoop,
+                                     std::string(moving));
+    }
 }
 
 }  // namespace
@@ -134,12 +188,14 @@ int main(int argc, char** argv) {
     bench->make_fields = {loops, "MakeFields"};
     bench->run_attached = {loops, "RunAttached"};
     bench->run_fields = {loops, "RunFields"};
+    bench->adopt = {loops, "Adopt"};
     bench->make_fields(nullptr, static_cast<int>(objects));
 
     registerAll();
     const int status = pelko::bench::runWithTables(
         argc, argv,
-        {{"pass", "game object", {"field", "transform"}}, {"loop", "game object", {"field", "transform"}}},
+        {{"pass", "game object", {"field", "transform", "child", "parent"}},
+         {"loop", "game object", {"field", "transform", "child", "parent"}}},
         {{"alternating",
           "C# loops of field and transform updates in turns over 65536 each (ns per update; transform - field)",
           {"field_ns", "transform_ns", "difference_ns"}}});

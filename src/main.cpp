@@ -10,11 +10,13 @@
 #include "common/pelko_format.h"
 #include "engine/Engine.h"
 #include "engine/GameProject.h"
+#include "engine/gameIcon.h"
 #include "guard/StopSignals.h"
 #include "resources/assets.h"
 #include "resources/resources.h"
 #include "scene/drawTutel.h"
 #include "session/Session.h"
+#include "storage/GameStorage.h"
 #include "gametests/GameTestRunner.h"
 
 namespace {
@@ -51,6 +53,12 @@ int main(int argc, char** argv) {
         // is pelko's own game.
         const std::optional<pelko::GameProject> game = pelko::findGameProject();
         if (game) pelko::resources::useGameAssets(game->assets());
+        // The game's name names its data folder, which is the same for a
+        // game run from its folder and for the same game shipped.
+        pelko::storage::useGameName(game ? game->name : "pelko");
+        const bool shipped = game && game->packaged;
+        // A player can send this file to the game's developer.
+        if (shipped) appendFailuresTo(pelko::storage::dataFolderOf(game->name) / "log.txt");
         // scripts/test-game runs a game's tests instead of the game.
         const std::optional<pelko::gametests::GameTestOptions> tests = pelko::gametests::gameTestOptions(argc, argv);
         if (tests && !game) PELKO_THROW(UsefulException_, "--test runs a game project's tests, and this is none");
@@ -62,6 +70,19 @@ int main(int argc, char** argv) {
         if (!session.replay.empty()) replayed = pelko::session::readSession(session.replay);
         pelko::Engine engine;
         if (game) engine.useGameFolder(game->folder.string());
+        if (shipped && !pelko::debugUiWanted()) {
+            engine.main_window.usePlayerMode();
+            // Debug lines are for the game's developer.
+            engine.gizmos.setEnabled(false);
+        } else if (shipped) {
+            // Nothing is written in a shipped game's folder, which may not be
+            // writable at all; without a data folder the layout is not kept.
+            try {
+                engine.main_window.settings_file = (pelko::storage::gameStorage().folder() / "imgui.ini").string();
+            } catch (const UsefulException_&) {
+                engine.main_window.settings_file.clear();
+            }
+        }
         engine.init();
         if (tests) {
             // Stepped frames come as fast as the machine draws them.
@@ -81,8 +102,9 @@ int main(int argc, char** argv) {
         if (!engine.game_reload.startGame(game.has_value(), component_name))
             PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, component_name.c_str()));
         logLine("created ExampleObject");
-        // A game project's new builds replace its code while it runs.
-        if (game) engine.game_reload.watchRunDirectory();
+        // A game project's new builds replace its code while it runs; a
+        // shipped game's code stays as it was shipped.
+        if (game && !shipped) engine.game_reload.watchRunDirectory();
         if (game) {
             // A game shows its own scene alone.
             engine.main_window.useGameScreen();
@@ -91,6 +113,7 @@ int main(int argc, char** argv) {
                 std::make_shared<std::function<void(double)>>([&engine](double) { drawTutel(engine); });
         }
         engine.openMainWindow("pelko");
+        if (game) pelko::useGameIcon(engine.main_window);
         engine.startLoop();
         stop_signals.loopEnded();
         logLine("sdl window has been cosed");

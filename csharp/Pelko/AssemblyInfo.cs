@@ -9,3 +9,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("GameFixtures")]
 [assembly: InternalsVisibleTo("InspectorFixtures")]
 [assembly: InternalsVisibleTo("PelkoBench")]
+[assembly: InternalsVisibleTo("PhysicsBench")]

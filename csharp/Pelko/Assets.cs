@@ -1,10 +1,11 @@
 using System;
+using System.IO;
 
 namespace Pelko
 {
     /// <summary>
-    /// The game's images, fonts and sounds, looked up by name as sprites, texts
-    /// and sounds look them up.
+    /// The game's images, fonts, sounds and data files, looked up by name as
+    /// sprites, texts and sounds look them up.
     /// </summary>
     /// <remarks>
     /// An asset name is a path relative to the game's <c>assets/</c> folder,
@@ -50,6 +51,50 @@ namespace Pelko
                 if (!Native.Preload(name, out failure))
                     throw new ArgumentException(failure, nameof(names));
             }
+        }
+
+        /// <summary>
+        /// The text of the game's own file <paramref name="name"/> (a level, a
+        /// table, dialogue), read as UTF-8 from its <c>assets/</c> folder, or
+        /// from its package when shipped; a leading byte order mark is dropped.
+        /// </summary>
+        /// <param name="name">An asset name, such as "levels/1.txt".</param>
+        /// <exception cref="ArgumentNullException"><paramref name="name"/> is
+        /// null.</exception>
+        /// <exception cref="ArgumentException">The name is refused (empty,
+        /// absolute, holding "..", a backslash or a NUL character, leading out
+        /// of the folder, or naming a folder); the message says why.</exception>
+        /// <exception cref="FileNotFoundException">There is no such asset; the
+        /// message names it.</exception>
+        /// <exception cref="IOException">The file can't be read.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
+        public static string ReadText(string name)
+        {
+            return NativeFiles.DecodeText(ReadBytes(name));
+        }
+
+        /// <summary>
+        /// The bytes of the game's own file <paramref name="name"/>, found as
+        /// <see cref="ReadText"/> finds it.
+        /// </summary>
+        /// <param name="name">An asset name, such as "levels/1.dat".</param>
+        /// <exception cref="ArgumentNullException"><paramref name="name"/> is
+        /// null.</exception>
+        /// <exception cref="ArgumentException">The name is refused; the message
+        /// says why.</exception>
+        /// <exception cref="FileNotFoundException">There is no such asset; the
+        /// message names it.</exception>
+        /// <exception cref="IOException">The file can't be read.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
+        public static byte[] ReadBytes(string name)
+        {
+            NativeFiles.RequireName(name);
+            byte[] bytes;
+            string failure;
+            NativeFiles.Raise(NativeFiles.ReadAsset(name, out bytes, out failure), failure, name);
+            return bytes;
         }
     }
 }

@@ -64,6 +64,26 @@ namespace Pelko
         }
 
         /// <summary>
+        /// Called after a hot reload on every component it carried over, once
+        /// all of them are back on their game objects with their fields
+        /// restored, before the first frame of the new code. Static fields
+        /// start afresh with the new code: rebuild here what the game keeps in
+        /// them. <see cref="OnAttached"/> and <see cref="Start"/> do not run
+        /// again for a carried-over component. An exception that escapes it is
+        /// shown in "ERROR" as one from <see cref="Update"/> is; the other
+        /// components still get theirs. Does nothing unless overridden.
+        /// </summary>
+        public virtual void OnReload()
+        {
+        }
+
+        // The engine's own components' part of a reload, before any OnReload:
+        // what they keep in the new code's statics is made again.
+        internal virtual void CarriedOver()
+        {
+        }
+
+        /// <summary>
         /// Called when the game object is destroyed, once for each of its
         /// components, also when an earlier component's
         /// <see cref="OnDestroy"/> throws. The game object's

@@ -12,6 +12,9 @@ namespace Pelko
         List<Coroutine> coroutines;
         bool resumingCoroutines;
 
+        // What a reload drops of this component's.
+        internal int CoroutinesRunning => coroutines == null ? 0 : coroutines.Count;
+
         /// <summary>
         /// Starts a coroutine: a method that returns
         /// <see cref="System.Collections.IEnumerator"/> and waits with

@@ -10,10 +10,19 @@ namespace Pelko
     {
         static readonly MethodInfo baseStart = typeof(Component).GetMethod("Start");
         static readonly MethodInfo baseUpdate = typeof(Component).GetMethod("Update");
+        static readonly MethodInfo baseFixedUpdate = typeof(Component).GetMethod("FixedUpdate");
+        static readonly MethodInfo[] baseContacts =
+        {
+            typeof(Component).GetMethod("OnCollisionEnter2D"), typeof(Component).GetMethod("OnCollisionExit2D"),
+            typeof(Component).GetMethod("OnTriggerEnter2D"), typeof(Component).GetMethod("OnTriggerExit2D"),
+        };
         static readonly Dictionary<Type, ComponentOverrides> known = new Dictionary<Type, ComponentOverrides>();
 
         internal bool Start;
         internal bool Update;
+        internal bool FixedUpdate;
+        // Any of the contact callbacks.
+        internal bool Contacts;
 
         internal static ComponentOverrides Of(Type type)
         {
@@ -22,6 +31,9 @@ namespace Pelko
             {
                 overrides.Start = Overrides(type, baseStart);
                 overrides.Update = Overrides(type, baseUpdate);
+                overrides.FixedUpdate = Overrides(type, baseFixedUpdate);
+                foreach (MethodInfo contact in baseContacts)
+                    overrides.Contacts |= Overrides(type, contact);
                 known.Add(type, overrides);
             }
             return overrides;

@@ -45,6 +45,7 @@ namespace Pelko
                 throw new InvalidOperationException("Game objects are made with GameObject.Create().");
             transform = new Transform(this, native, slotId);
             ListForPass();
+            ForgetName();
         }
 
         /// <summary>
@@ -101,8 +102,9 @@ namespace Pelko
 
         /// <summary>
         /// Makes a new game object, with no components and a
-        /// <see cref="Pelko.Transform"/> at the window's top left corner
-        /// (position 0, 0), unturned, at scale 1 and
+        /// <see cref="Pelko.Transform"/> at the world's origin (position 0, 0,
+        /// the window's top left corner while the <see cref="Camera"/> follows
+        /// the window), without a parent, unturned, at scale 1 and
         /// <see cref="Pelko.Transform.ZOrder"/> 0. Made during an update pass,
         /// it is first updated in the next one.
         /// </summary>
@@ -204,14 +206,19 @@ namespace Pelko
         /// see <see cref="IsDestroyed"/> for what it still answers.
         /// </summary>
         /// <remarks>
-        /// Called from an <see cref="Component.OnDestroy"/>, it takes effect at
+        /// <para>The object's children (those whose
+        /// <see cref="Pelko.Transform.Parent"/> is its transform), and theirs,
+        /// are destroyed with it, each with its
+        /// <see cref="Component.OnDestroy"/>: every child before its parent,
+        /// children in the order they were given their parent.</para>
+        /// <para>Called from an <see cref="Component.OnDestroy"/>, it takes effect at
         /// once as well, but that object's own <see cref="Component.OnDestroy"/>
         /// calls wait until those already running have returned: objects
         /// destroyed that way have theirs in the order they were destroyed,
         /// after the object whose <see cref="Component.OnDestroy"/> destroyed
         /// them. So a chain of objects each destroying the next runs one
         /// object after another, however long it is, and the first exception
-        /// of the whole chain comes out of the first call.
+        /// of the whole chain comes out of the first call.</para>
         /// </remarks>
         /// <exception cref="ObjectDisposedException">The game object has been
         /// destroyed already.</exception>
@@ -223,27 +230,22 @@ namespace Pelko
         public void Destroy()
         {
             ThrowIfDestroyed();
-            destroyed = true;
-            UnlistFromPass();
-            EndCoroutines();
+            // Its children, and theirs, go with it, before it.
+            if (transform.HasChildren)
+                transform.MarkSubtree();
+            else
+                MarkForDestroy();
             if (destroying)
-            {
-                destroyQueue.Enqueue(this);
                 return;
-            }
             destroying = true;
             Exception first = null;
             try
             {
-                GameObject next = this;
-                while (true)
+                while (destroyQueue.Count > 0)
                 {
-                    Exception failure = next.RunOnDestroy();
+                    Exception failure = destroyQueue.Dequeue().RunOnDestroy();
                     if (first == null)
                         first = failure;
-                    if (destroyQueue.Count == 0)
-                        break;
-                    next = destroyQueue.Dequeue();
                 }
             }
             finally
@@ -255,14 +257,27 @@ namespace Pelko
                 {
                     GameObject left = destroyQueue.Dequeue();
                     Native.DestroyGameObject(left.Index, left.Id);
+                    left.transform.Unlink();
+                    left.ForgetName();
                 }
             }
             if (first != null)
                 ExceptionDispatchInfo.Capture(first).Throw();
         }
 
+        // Out of the game from now on: no further update, and its OnDestroy
+        // calls wait in line.
+        internal void MarkForDestroy()
+        {
+            destroyed = true;
+            UnlistFromPass();
+            EndCoroutines();
+            destroyQueue.Enqueue(this);
+        }
+
         // True while a Destroy runs OnDestroy calls; the objects destroyed
-        // from them wait in the queue for theirs.
+        // from them, and the children of a destroyed object, wait in the
+        // queue for theirs.
         static bool destroying;
         static readonly Queue<GameObject> destroyQueue = new Queue<GameObject>();
 
@@ -293,6 +308,8 @@ namespace Pelko
             {
                 // Aborted or not, the object leaves the game.
                 left = Native.DestroyGameObject(Index, Id);
+                transform.Unlink();
+                ForgetName();
             }
             if (!left)
                 return DestroyedException();
@@ -501,6 +518,7 @@ namespace Pelko
                     components.Remove(component);
             }
             CountCalls(component);
+            CountPhysicsCalls(component);
         }
     }
 }

@@ -110,7 +110,8 @@ namespace Pelko
                 return;
             if (overrides.Update)
                 pendingCalls++;
-            if (overrides.Start)
+            // A component carried over by a reload may have started already.
+            if (overrides.Start && !component.Started)
                 pendingCalls++;
             if (callableCount++ == 0)
                 firstCallable = component;

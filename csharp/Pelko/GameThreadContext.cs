@@ -24,6 +24,16 @@ namespace Pelko
         // On the engine's thread, before any game code.
         internal static void Install() { SetSynchronizationContext(instance); }
 
+        // Continuations posted and not yet run, which a reload drops.
+        internal static int PostedCount
+        {
+            get
+            {
+                lock (posted)
+                    return posted.Count;
+            }
+        }
+
         public override void Post(SendOrPostCallback callback, object state)
         {
             if (callback == null)

@@ -14,7 +14,7 @@ namespace Pelko
     /// pelko's "Scene" window is open, the left button picks game objects and
     /// is not the game's. Every member belongs to the game's main thread.
     /// </remarks>
-    public static class Input
+    public static partial class Input
     {
         /// <summary>Whether the key is held down in this frame.</summary>
         /// <param name="key">The key, by its place on a US keyboard.</param>

@@ -7,7 +7,7 @@ namespace Pelko
     // names before it loads the game assembly. Each checks what it is given
     // and reports a failure by its result; the public API turns that into
     // the exception a caller can act on.
-    internal static class Native
+    internal static partial class Native
     {
         // The new game object, or null with the engine's reason in `failure`.
         [MethodImpl(MethodImplOptions.InternalCall)]

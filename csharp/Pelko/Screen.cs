@@ -5,12 +5,14 @@ namespace Pelko
     /// <summary>
     /// The game's window. Every member belongs to the game's main thread.
     /// </summary>
-    public static class Screen
+    public static partial class Screen
     {
         /// <summary>
         /// The window's width in the pixels that sprites are placed in,
-        /// following resizes. Before the window opens (in the entry's
-        /// <see cref="Component.OnAttached"/>), the width it opens at: 1280.
+        /// following resizes; the logical width instead once the game set a
+        /// logical size (<see cref="SetLogicalSize"/>). Before the window opens (in the entry's
+        /// <see cref="Component.OnAttached"/>), the width it opens at: 1280
+        /// unless <see cref="SetWindowSize"/> said otherwise.
         /// 0 while no engine runs.
         /// </summary>
         /// <exception cref="InvalidOperationException">Called on a thread other
@@ -27,7 +29,8 @@ namespace Pelko
 
         /// <summary>
         /// The window's height in the pixels that sprites are placed in,
-        /// following resizes. Before the window opens, the height it opens at:
+        /// following resizes; the logical height instead once the game set a
+        /// logical size (<see cref="SetLogicalSize"/>). Before the window opens, the height it opens at:
         /// 720. 0 while no engine runs.
         /// </summary>
         /// <exception cref="InvalidOperationException">Called on a thread other

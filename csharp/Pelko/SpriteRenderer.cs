@@ -162,6 +162,28 @@ namespace Pelko
         }
 
         /// <summary>
+        /// Whether the sprite is placed in the screen's pixels rather than in
+        /// the world: it ignores the <see cref="Camera"/> and stays where it is
+        /// on the screen however the camera moves, zooms or turns, as a HUD
+        /// does. Its <see cref="Transform.Position"/> is then a point of the
+        /// screen (of the logical size, when the game set one). False at first.
+        /// </summary>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
+        public bool ScreenSpace
+        {
+            get
+            {
+                bool screenSpace;
+                Require(Native.GetSpriteScreenSpace(GameObject.Index, GameObject.Id, out screenSpace));
+                return screenSpace;
+            }
+            set { Require(Native.SetSpriteScreenSpace(GameObject.Index, GameObject.Id, value)); }
+        }
+
+        /// <summary>
         /// Gives the game object its sprite: no texture yet, visible, white.
         /// The engine calls it as the component is attached.
         /// </summary>

@@ -34,6 +34,7 @@ namespace Pelko
         int fontSize = 24;
         Color color = Color.White;
         TextAlignment alignment = TextAlignment.Left;
+        bool screenSpace;
 
         /// <summary>
         /// The text drawn; empty at first. Lines break at '\n'; line breaks
@@ -155,6 +156,30 @@ namespace Pelko
                     return;
                 Require(Native.SetTextAlignment(GameObject.Index, GameObject.Id, (int)value));
                 alignment = value;
+            }
+        }
+
+        /// <summary>
+        /// Whether the text is placed in the screen's pixels rather than in the
+        /// world: it ignores the <see cref="Camera"/> and stays where it is on
+        /// the screen however the camera moves, zooms or turns, as a HUD's
+        /// score does. Its <see cref="Transform.Position"/> is then a point of
+        /// the screen (of the logical size, when the game set one). False at
+        /// first.
+        /// </summary>
+        /// <exception cref="ObjectDisposedException">The game object has been
+        /// destroyed.</exception>
+        /// <exception cref="InvalidOperationException">Called on a thread other
+        /// than the game's main thread.</exception>
+        public bool ScreenSpace
+        {
+            get => Live(screenSpace);
+            set
+            {
+                if (value == screenSpace)
+                    return;
+                Require(Native.SetTextScreenSpace(GameObject.Index, GameObject.Id, value));
+                screenSpace = value;
             }
         }
 

@@ -5,7 +5,8 @@ using Pelko;
 namespace Breakout
 {
     // The ball: held on the paddle until Space (or two seconds go by), then
-    // bouncing off the walls, the paddle and the bricks.
+    // a body of the physics, bouncing off the walls, the paddle and the
+    // bricks at a steady speed.
     public class Ball : Component
     {
         const float Radius = 8;
@@ -15,7 +16,7 @@ namespace Breakout
         public Paddle Paddle;
         public float Speed = 420;  // pixels per second
 
-        Vector2 velocity;
+        Rigidbody2D body;
         bool held, parked;
         Coroutine launching;
 
@@ -24,13 +25,25 @@ namespace Breakout
             SpriteRenderer sprite = GameObject.AddComponent<SpriteRenderer>();
             sprite.Texture = "ball.png";
             GameObject.Transform.ZOrder = 2;
+            body = GameObject.AddComponent<Rigidbody2D>();
+            // Fast, so checked along its whole way: it never passes through
+            // a brick, however slow a frame.
+            body.Continuous = true;
+            body.FixedRotation = true;
+            CircleCollider2D shape = GameObject.AddComponent<CircleCollider2D>();
+            shape.Radius = Radius;
+            shape.Bounciness = 1;
+            shape.Friction = 0;
         }
 
-        // Back on the paddle, to be launched again.
+        // Back on the paddle, to be launched again. Kinematic, it rides the
+        // paddle without touching it.
         public void Hold()
         {
             held = true;
             parked = false;
+            body.BodyType = BodyType.Kinematic;
+            body.Velocity = Vector2.Zero;
             GameObject.GetComponent<SpriteRenderer>().Visible = true;
             if (launching != null)
                 StopCoroutine(launching);
@@ -50,6 +63,8 @@ namespace Breakout
             parked = true;
             if (launching != null)
                 StopCoroutine(launching);
+            body.BodyType = BodyType.Kinematic;
+            body.Velocity = Vector2.Zero;
             GameObject.GetComponent<SpriteRenderer>().Visible = false;
         }
 
@@ -62,64 +77,51 @@ namespace Breakout
                 GameObject.Transform.Position = new Vector2(Paddle.X, Paddle.Y - Paddle.Height / 2 - Radius);
                 return;
             }
-            // Small steps, so that a slow frame doesn't carry the ball
-            // through a brick.
-            double left = Math.Min(deltaSeconds, 0.1);
-            while (left > 0 && !held && !parked)
+            if (GameObject.Transform.Position.Y > Field.Bottom + Radius)
+                Game.BallLost();
+        }
+
+        // Bounces lose or gain a little speed: it is set back before each
+        // step, and kept from running flat, where it would never come down.
+        public override void FixedUpdate()
+        {
+            if (held || parked)
+                return;
+            Vector2 velocity = body.Velocity.Normalized;
+            if (velocity == Vector2.Zero)
+                return;
+            if (Math.Abs(velocity.Y) < 0.2f)
+                velocity = new Vector2(Math.Sign(velocity.X) * 0.98f, velocity.Y < 0 ? -0.2f : 0.2f);
+            body.Velocity = velocity * Speed;
+        }
+
+        public override void OnCollisionEnter2D(Collision2D collision)
+        {
+            if (collision.GameObject.GetComponent<Paddle>() != null)
             {
-                double step = Math.Min(left, 1.0 / 240);
-                Move((float)step);
-                left -= step;
+                // Off to the side it was hit on, the steeper the nearer the
+                // middle.
+                float offset = (GameObject.Transform.Position.X - Paddle.X) / (Paddle.Width / 2 + Radius);
+                double angle = Math.Max(-1, Math.Min(1, offset)) * 1.05;
+                body.Velocity = new Vector2((float)Math.Sin(angle), -(float)Math.Cos(angle)) * Speed;
+                Audio.Play("paddle.wav");
+            }
+            else if (collision.GameObject.GetComponent<Brick>() != null)
+            {
+                Game.BrickBroken(collision.GameObject);
+            }
+            else
+            {
+                Audio.Play("wall.wav", 0.5f);
             }
         }
 
         void Launch()
         {
             held = false;
+            body.BodyType = BodyType.Dynamic;
             // Up, a little to the right.
-            velocity = new Vector2(0.5f, -0.866f) * Speed;
-        }
-
-        void Move(float seconds)
-        {
-            Vector2 at = GameObject.Transform.Position + velocity * seconds;
-            if (at.X < Field.Left + Radius && velocity.X < 0 ||
-                at.X > Field.Right - Radius && velocity.X > 0)
-            {
-                velocity.X = -velocity.X;
-                Audio.Play("wall.wav", 0.5f);
-            }
-            if (at.Y < Field.Top + Radius && velocity.Y < 0)
-            {
-                velocity.Y = -velocity.Y;
-                Audio.Play("wall.wav", 0.5f);
-            }
-            if (velocity.Y > 0 && Math.Abs(at.Y - Paddle.Y) < Paddle.Height / 2 + Radius &&
-                Math.Abs(at.X - Paddle.X) < Paddle.Width / 2 + Radius)
-            {
-                // Off to the side it was hit on, the steeper the nearer the middle.
-                float offset = (at.X - Paddle.X) / (Paddle.Width / 2 + Radius);
-                double angle = offset * 1.05;
-                velocity = new Vector2((float)Math.Sin(angle), -(float)Math.Cos(angle)) * Speed;
-                Audio.Play("paddle.wav");
-            }
-            GameObject brick = Game.BrickAt(at, Radius);
-            if (brick != null)
-            {
-                // Back off the side it went deepest into.
-                Vector2 centre = brick.Transform.Position;
-                Vector2 half = ExampleComponent.BrickHalfSize;
-                float intoX = half.X + Radius - Math.Abs(at.X - centre.X);
-                float intoY = half.Y + Radius - Math.Abs(at.Y - centre.Y);
-                if (intoX < intoY)
-                    velocity.X = at.X < centre.X ? -Math.Abs(velocity.X) : Math.Abs(velocity.X);
-                else
-                    velocity.Y = at.Y < centre.Y ? -Math.Abs(velocity.Y) : Math.Abs(velocity.Y);
-                Game.BrickBroken(brick);
-            }
-            GameObject.Transform.Position = at;
-            if (at.Y > Field.Bottom + Radius)
-                Game.BallLost();
+            body.Velocity = new Vector2(0.5f, -0.866f) * Speed;
         }
     }
 }

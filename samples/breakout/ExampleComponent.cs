@@ -5,7 +5,8 @@ using Breakout;
 namespace Pelko
 {
     // The breakout sample: a paddle on the arrow keys (or A and D), a ball
-    // that bounces off the walls, the paddle and the bricks, bricks tinted
+    // that bounces off the walls, the paddle and the bricks (all of them
+    // bodies of the physics, the ball the only one that moves), bricks tinted
     // from one white image, the score and the lives as text, sounds for the
     // hits and a lost ball, and game over with Enter to play again. The
     // field stands in the middle of the window and stays there when the
@@ -109,6 +110,7 @@ namespace Pelko
             sprite.Texture = "wall.png";
             sprite.Size = size;
             sprite.Color = WallColor;
+            Bouncer(wall, size);
             fixtures.Add(wall);
         }
 
@@ -151,6 +153,7 @@ namespace Pelko
                     sprite.Texture = "brick.png";
                     sprite.Color = RowColors[row];
                     brick.AddComponent<Brick>().Points = RowPoints[row];
+                    Bouncer(brick, new Vector2(BrickWidth, BrickHeight));
                     bricks.Add(brick);
                 }
             }
@@ -166,19 +169,14 @@ namespace Pelko
             Log.Info("breakout: score " + score + ", lives " + lives);
         }
 
-        // The brick the ball overlaps, if any: the ball's centre and radius.
-        internal GameObject BrickAt(Vector2 centre, float radius)
+        // A static box the ball bounces off without losing speed.
+        internal static void Bouncer(GameObject gameObject, Vector2 size)
         {
-            foreach (GameObject brick in bricks)
-            {
-                Vector2 at = brick.Transform.Position;
-                if (Math.Abs(centre.X - at.X) < BrickWidth / 2 + radius && Math.Abs(centre.Y - at.Y) < BrickHeight / 2 + radius)
-                    return brick;
-            }
-            return null;
+            BoxCollider2D box = gameObject.AddComponent<BoxCollider2D>();
+            box.Size = size;
+            box.Bounciness = 1;
+            box.Friction = 0;
         }
-
-        internal static Vector2 BrickHalfSize => new Vector2(BrickWidth / 2, BrickHeight / 2);
 
         internal void BrickBroken(GameObject brick)
         {

@@ -16,6 +16,8 @@ namespace Breakout
             sprite.Texture = "paddle.png";
             sprite.Color = new Color(225, 235, 255);
             GameObject.Transform.Position = Field.At(Field.Width / 2, FromTop);
+            // Moved by its transform, which moves its collider too.
+            ExampleComponent.Bouncer(GameObject, new Vector2(Width, Height));
         }
 
         public override void Update(double deltaSeconds)

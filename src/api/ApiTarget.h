@@ -15,10 +15,16 @@ class Sprites;
 class Texts;
 struct GameClock;
 }  // namespace game
+namespace physics {
+class PhysicsWorld;
+}
 namespace gui {
 class GameInput;
 class MainWindow;
 }  // namespace gui
+namespace world {
+struct World;
+}
 }  // namespace pelko
 
 namespace pelko::api {
@@ -53,9 +59,13 @@ struct ApiTarget {
     game::Texts& texts;
     audio::Audio& audio;
     const gui::GameInput& input;
-    const game::GameClock& clock;
+    // Game code sets its scale.
+    game::GameClock& clock;
     // The window's size and title.
     gui::MainWindow& window;
+    // Parents and children, names, the camera.
+    world::World& world;
+    physics::PhysicsWorld& physics;
     ApiActions& actions;
     game::Gizmos& gizmos;
 };

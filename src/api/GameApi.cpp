@@ -11,6 +11,7 @@ namespace {
 
 void registerFunctions() {
     registerObjectFunctions();
+    registerReloadFunctions();
     registerInputFunctions();
     registerThreadFunctions();
     registerSpriteFunctions();
@@ -19,6 +20,11 @@ void registerFunctions() {
     registerAudioFunctions();
     registerGizmoFunctions();
     registerGamepadFunctions();
+    registerFileFunctions();
+    registerWindowFunctions();
+    registerWorldFunctions();
+    registerTimeFunctions();
+    registerPhysicsFunctions();
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ void addForEveryThread(const char* name) {
 
 // Each topic registers its own functions under their Pelko.Native names.
 void registerObjectFunctions();
+void registerReloadFunctions();
 void registerSpriteFunctions();
 void registerTextFunctions();
 void registerAudioFunctions();
@@ -67,5 +68,10 @@ void registerGamepadFunctions();
 void registerScreenFunctions();
 void registerInputFunctions();
 void registerThreadFunctions();
+void registerFileFunctions();
+void registerWindowFunctions();
+void registerWorldFunctions();
+void registerTimeFunctions();
+void registerPhysicsFunctions();
 
 }  // namespace pelko::api

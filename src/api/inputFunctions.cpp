@@ -3,6 +3,8 @@
 #include "game/GameClock.h"
 #include "game/Transform.h"
 #include "gui/GameInput.h"
+#include "gui/MainWindow.h"
+#include "world/World.h"
 
 namespace pelko::api {
 
@@ -35,9 +37,15 @@ MonoBoolean wasMouseButtonPressed(int32_t button) {
     return input() != nullptr && input()->wasMouseButtonPressed(button);
 }
 
+// In the game's screen pixels: through the letterbox of a logical size.
 void getMousePosition(game::Vector2* position) {
     const gui::GameInput::Position at = input() == nullptr ? gui::GameInput::Position{} : input()->mousePosition();
     *position = {at.x, at.y};
+    if (target() == nullptr || !target()->world.camera.hasLogicalSize()) return;
+    int width = 0, height = 0;
+    target()->window.getSize(&width, &height);
+    const world::Point screen = target()->world.camera.windowToScreen({at.x, at.y}, {width, height});
+    *position = {static_cast<float>(screen.x), static_cast<float>(screen.y)};
 }
 
 const game::GameClock& clock() {

@@ -12,6 +12,12 @@ MonoObject* createGameObject(MonoString** failure) {
         storeString(failure, "no engine is running");
         return nullptr;
     }
+    // Refused before anything is made, and without a throw: a game that
+    // fills the pool may well try again every frame.
+    if (target()->game_objects.getFirstUnusedIndex() == game::GameObjectPool::no_index) {
+        storeString(failure, game::GameObjectPool::full_message);
+        return nullptr;
+    }
     try {
         return target()->actions.createGameObject().getManagedObject();
     } catch (...) {

@@ -3,16 +3,21 @@
 #include "api/NativeFunctions.h"
 #include "gui/MainWindow.h"
 #include "mono/toUtf8.h"
+#include "world/World.h"
 
 namespace pelko::api {
 
 namespace {
 
-// Nothing without an engine.
+// Nothing without an engine; the logical size when the game set one.
 void getScreenSize(int32_t* width, int32_t* height) {
     *width = 0;
     *height = 0;
-    if (target() != nullptr) target()->window.getSize(width, height);
+    if (target() == nullptr) return;
+    target()->window.getSize(width, height);
+    const world::Camera::Size screen = target()->world.camera.screenSize({*width, *height});
+    *width = screen.width;
+    *height = screen.height;
 }
 
 MonoString* getScreenTitle() {

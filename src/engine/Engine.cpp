@@ -144,6 +144,19 @@ void Engine::useGameFolder(const std::string& folder) {
     game_folder = Mono::gameSourceFolder();
 }
 
+void Engine::restartScene() {
+    world.restart_requested = false;
+    world.camera.reset();
+    game_clock.scale = 1.0;
+    game_reload.restartScene();
+}
+
+void Engine::updateView() {
+    int width = 0, height = 0;
+    main_window.getSize(&width, &height);
+    sprites.setView(world.camera.viewFor({width, height}));
+}
+
 void Engine::quit() {
     quit_requested = true;
     loop_running = false;
@@ -154,21 +167,28 @@ void Engine::tryDrawFrame(double delta_seconds) {
     static bool draw_error_window = false;
 
     try {
-        // Between two frames: new game code starts afresh, out of "ERROR".
+        // Between two frames: new game code takes the scene over, out of
+        // "ERROR".
         if (main_window.reload_requested) {
             main_window.reload_requested = false;
             game_reload.requestReload();
+        }
+        if (main_window.restart_requested) {
+            main_window.restart_requested = false;
+            game_reload.requestRestart();
         }
         if (game_reload.reloadIfAsked()) {
             draw_error_window = false;
             frozen_sprites_failed = false;
         }
+        if (world.restart_requested && !draw_error_window) restartScene();
         main_window.beginFrame();
+        updateView();
         if (draw_error_window) {
             if (!frozen_sprites_failed) {
                 drawing_frozen_sprites = true;
                 sprites.draw();
-                gizmos.draw(main_window.sdl_renderer);
+                gizmos.draw(main_window.sdl_renderer, sprites.currentView());
                 drawing_frozen_sprites = false;
             }
             gui::drawErrorWindow(error_message, &draw_error_window);
@@ -179,7 +199,7 @@ void Engine::tryDrawFrame(double delta_seconds) {
             if (inspector.beginGameFrame(delta_seconds) && !game_reload.stopped()) updateGameFrame(delta_seconds);
             inspector.updatePassDone();
             sprites.draw();
-            gizmos.draw(main_window.sdl_renderer);
+            gizmos.draw(main_window.sdl_renderer, sprites.currentView());
             inspector.drawPassDone();
             if (frame_callback) (*frame_callback)(delta_seconds);
         }

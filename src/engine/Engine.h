@@ -9,6 +9,8 @@
 #include "api/GameApi.h"
 #include "audio/Audio.h"
 #include "engine/EngineViews.h"
+#include "engine/GameCodeCopies.h"
+#include "engine/SetAsideGameCode.h"
 #include "game/GameClock.h"
 #include "game/GameObjectPool.h"
 #include "game/Gizmos.h"
@@ -21,10 +23,12 @@
 #include "mono/GameDomain.h"
 #include "mono/Runtime.h"
 #include "mono/mono.h"
+#include "physics/PhysicsWorld.h"
 #include "reload/GameReload.h"
 #include "resources/CacheStorage.h"
 #include "resources/FontFaces.h"
 #include "resources/textures.h"
+#include "world/World.h"
 #include "session/Playback.h"
 #include "session/Session.h"
 
@@ -62,6 +66,14 @@ public:
     // Forgets the bindings and unloads the game's domain with its code. The
     // game objects must be gone.
     void unloadGameAssembly();
+    // A reload that carries the scene over: the running code's domain,
+    // assemblies and bindings set aside, alive, while none is current (the
+    // new code loads next); then the set-aside code taken back, the new code
+    // unloaded, when the new code can't take the scene over, or dropped,
+    // unloaded, when it has.
+    void setAsideGameCode();
+    void takeBackSetAsideGameCode();
+    void dropSetAsideGameCode();
     // A new game object in the lowest free slot, its managed constructor run
     // with its id and slot. Needs init.
     game::GameObject& createGameObject();
@@ -89,6 +101,11 @@ public:
     // A game project's folder: "ERROR" starts with what the game's code did,
     // and stack traces name its files relative to the folder.
     void useGameFolder(const std::string& folder);
+    // Scene.Reload: every game object ends and the game's entry starts
+    // afresh, with the camera and the clock's scale as at start-up.
+    void restartScene();
+    // The camera's view of the window as it is now, for the sprite pass.
+    void updateView();
     // The game's part of a frame: the input the frame reads settled, the
     // textures that wait made, and the update pass.
     void updateGameFrame(double delta_seconds);
@@ -121,6 +138,9 @@ public:
     // class has it: one call per pass instead of one per game object. Given
     // the frame time and the first id of the pass's new objects.
     Mono::CatchingMethod<double, unsigned long long> game_object_update_pass;
+    // The managed FixedUpdate pass and contact dispatch of the physics frame.
+    Mono::CatchingMethod<> game_object_fixed_update_pass;
+    Mono::CatchingMethod<> game_object_contact_dispatch;
     // Compiles the game's methods ahead of their first calls.
     Mono::Method<void()> prepare_game_code;
     gui::MainWindow main_window;
@@ -133,6 +153,11 @@ public:
     // project's own code beside it, null for pelko's own game.
     std::shared_ptr<Mono::Assembly> engine_assembly;
     std::shared_ptr<Mono::Assembly> game_assembly;
+    // The directory of copies that the game's code was loaded from, empty
+    // when it was loaded from the working directory (see GameCodeCopies.h).
+    GameCodeCopy game_code_copy;
+    // The code that ran before a reload in progress; null outside one.
+    std::unique_ptr<SetAsideGameCode> set_aside_code;
     // Textures by resource name; emptied before the window's renderer goes.
     resources::CacheStorage<resources::Texture> textures{game::Sprites::idle_textures};
     // The game objects' sprites, drawn after the update pass and before the
@@ -144,6 +169,8 @@ public:
     game::Texts texts{game_object_pool.getCapacity(), fonts};
     // The game's debug lines, drawn over the sprites.
     game::Gizmos gizmos;
+    // Bodies and colliders, stepped by the update pass.
+    physics::PhysicsWorld physics{game_object_pool};
     // Sounds and music; let go before SDL is.
     audio::Audio audio;
     // Slots of the game objects destroyed during the update pass in
@@ -153,6 +180,8 @@ public:
     bool update_pass_running = false;
     // Advanced by every update pass.
     game::GameClock game_clock;
+    // Parents and children, names and the camera.
+    world::World world{game_object_pool};
     bool quit_requested = false;
     // A game project's folder; empty for pelko's own game.
     std::string game_folder;

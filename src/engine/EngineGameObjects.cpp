@@ -7,6 +7,8 @@
 #include "common/log.h"
 #include "common/pelko_format.h"
 #include "engine/Engine.h"
+#include "engine/GameCodeCopies.h"
+#include "engine/EnginePhysics.h"
 #include "engine/GameEntry.h"
 #include "game/GameAssemblies.h"
 #include "mono/Reflection.h"
@@ -59,8 +61,11 @@ void Engine::init() {
 
 void Engine::loadGameAssembly() {
     game_domain.enter("PelkoGame");
-    engine_assembly = runtime.loadAssembly(game::api_assembly_file);
-    if (access(game::game_assembly_file, F_OK) == 0) game_assembly = runtime.loadAssembly(game::game_assembly_file);
+    // Beside the set-aside code, from copies of its own (see GameCodeCopies.h).
+    if (set_aside_code) game_code_copy = GameCodeCopy::make();
+    engine_assembly = runtime.loadAssembly(game_code_copy.pathOf(game::api_assembly_file));
+    if (access(game::game_assembly_file, F_OK) == 0)
+        game_assembly = runtime.loadAssembly(game_code_copy.pathOf(game::game_assembly_file));
     bindGameAssembly();
 }
 
@@ -70,6 +75,7 @@ void Engine::bindGameAssembly() {
     game_object_invoke_update = {game_object_class, "InvokeUpdate"};
     game_object_try_create_component = {game_object_class, "TryCreateComponent_internal"};
     bindUpdatePass(*this);
+    bindPhysicsPasses(*this);
     // Before the game's first frame rather than in it, the game's own
     // assembly included. A game assembly built without the helper is
     // compiled as it runs.
@@ -90,10 +96,12 @@ void Engine::unloadGameAssembly() {
     game_object_invoke_update = {};
     game_object_try_create_component = {};
     game_object_update_pass = {};
+    unbindPhysicsPasses(*this);
     prepare_game_code = {};
     game_assembly.reset();
     engine_assembly.reset();
     game_domain.unload();
+    game_code_copy.remove();
 }
 
 game::GameObject& Engine::createGameObject() {
@@ -101,8 +109,13 @@ game::GameObject& Engine::createGameObject() {
     // crash trying.
     if (game_object_class == nullptr) PELKO_THROW(UsefulException_, "can't create GameObject before init");
 
+    // A full pool is refused before the managed object and its handle are
+    // made for nothing.
+    if (game_object_pool.getFirstUnusedIndex() == game::GameObjectPool::no_index)
+        PELKO_THROW(UsefulException_, game::GameObjectPool::full_message);
     game::GameObject fresh(mono_object_new(game_domain.get(), game_object_class));
-    // A full pool throws here, and `fresh`, still holding the handle, frees it.
+    // Should the pool fill all the same, it throws here, and `fresh`, still
+    // holding the handle, frees it.
     const uint32_t index = game_object_pool.emplace(std::move(fresh));
     const uint64_t id = next_object_id++;
     game::GameObject& object = game_object_pool.get(index);
@@ -132,14 +145,17 @@ bool Engine::startGame(bool game_project, std::string& entry) {
     // both out of this pass.
     const uint64_t first_new_id = next_object_id;
     game_clock.advance(delta_seconds);
+    // Game time: the frame time at the game's Time.Scale.
+    const double game_seconds = game_clock.delta_seconds;
     const Watchdog::Watch watch(watchdog);
     const UpdatePass pass(*this);
+    advancePhysics(*this, delta_seconds);
     if (game_object_update_pass.isBound()) {
-        game_object_update_pass(nullptr, delta_seconds, first_new_id);
+        game_object_update_pass(nullptr, game_seconds, first_new_id);
         return;
     }
     for (game::GameObject& object : game_object_pool)
-        if (object.id < first_new_id) game_object_invoke_update(object.getManagedObject(), delta_seconds);
+        if (object.id < first_new_id) game_object_invoke_update(object.getManagedObject(), game_seconds);
 }
 
 void Engine::forgetAsset(const std::string& name) {
@@ -155,10 +171,13 @@ void Engine::forgetAsset(const std::string& name) {
 void Engine::destroyGameObject(uint32_t index) {
     if (!game_object_pool.isIndexUsed(index) || game_object_pool.get(index).id == game::GameObject::no_id)
         PELKO_THROW(UsefulException_, _pelko_format("can't destroy GameObject in slot %u: it holds none", 1, index));
+    // While the slot still names the object its body belongs to.
+    physics.removeObject(index);
     game_object_pool.get(index).id = game::GameObject::no_id;
     // Not drawn again, even in the frame of this pass.
     sprites.remove(index);
     texts.remove(index);
+    world.remove(index);
     if (update_pass_running) pending_destroys.push_back(index);
     else game_object_pool.erase(index);
 }

@@ -9,6 +9,7 @@
 #include "common/UsefulException.h"
 #include "common/pelko_format.h"
 #include "engine/Engine.h"
+#include "gametests/SimulatedInput.h"
 
 namespace pelko {
 
@@ -20,33 +21,39 @@ void Engine::startFreshScene(int32_t random_seed) {
         ++at;
         sprites.remove(index);
         texts.remove(index);
+        world.remove(index);
         game_object_pool.erase(index);
     }
     pending_destroys.clear();
     unloadGameAssembly();
     loadGameAssembly();
     game_clock = {};
+    // Nor the last scene's view of its world.
+    world.camera.reset();
+    world.camera.setLogicalSize(0, 0);
+    world.restart_requested = false;
     // What the last test left queued (a pad it unplugged) goes with it.
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    physics.resetSettings();
     main_window.game_input = {};
     if (playback.active()) playback.finish();
     main_window.game_input_replayed = false;
     seedRandomNumbers(random_seed);
     std::string entry;
-    if (!startGame(true, entry))
+    // Through the reload, which then knows a Scene.Reload's entry.
+    if (!game_reload.startGame(true, entry))
         PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, entry.c_str()));
 }
 
 void Engine::stepTestFrame(double delta_seconds) {
     // The window's own events keep it alive; a test's input is its own,
     // apart from the pads it plugs in, which come as SDL's events.
-    SDL_PumpEvents();
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE) == 1)
-        main_window.game_input.handleEvent(event);
+    gametests::deliverPadEvents(main_window.game_input);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (world.restart_requested) restartScene();
     main_window.beginFrame();
+    updateView();
     try {
         updateGameFrame(delta_seconds);
         sprites.draw();

@@ -28,11 +28,18 @@ public:
     gui::MainWindow& window() override;
     game::GameObjectPool& gameObjects() override;
     game::Sprites& sprites() override;
+    const std::string& objectName(uint32_t slot) override;
+    void transformWritten(uint32_t slot) override;
+    physics::PhysicsWorld& physics() override;
 
     const Mono::Assembly* apiAssembly() override;
     MonoDomain* gameDomain() override;
     void unloadGameCode() override;
     void loadGameCode() override;
+    void setAsideGameCode() override;
+    void takeBackSetAsideGameCode() override;
+    void dropSetAsideGameCode() override;
+    uint64_t nextObjectId() override;
     bool startGame(bool game_project, std::string& entry) override;
     void forgetAsset(const std::string& name) override;
 

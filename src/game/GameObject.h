@@ -32,10 +32,20 @@ public:
     // update pass asks once per game object per frame.
     MonoObject* getManagedObject() const { return gchandle == 0 ? nullptr : mono_gchandle_get_target(gchandle); }
 
+    // A reload's new managed half, held beside the current one until the
+    // reload commits (it becomes the managed half and the old one is let go)
+    // or gives up (it is let go). One at a time.
+    void stageManagedObject(MonoObject* managed_object);
+    bool hasStagedObject() const { return staged_gchandle != 0; }
+    void commitStagedObject() noexcept;
+    void dropStagedObject() noexcept;
+
 private:
     void release() noexcept;
 
     uint32_t gchandle = 0;
+    // In the padding before `id`: the slot stays as large as it was.
+    uint32_t staged_gchandle = 0;
 
 public:
     // Set by the engine once the game object has its slot. Managed code reads

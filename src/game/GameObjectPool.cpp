@@ -34,7 +34,7 @@ GameObjectPool::GameObjectPool(uint32_t capacity) : capacity(capacity) {
 
 uint32_t GameObjectPool::emplace(GameObject&& object) {
     if (first_unused_index == no_index)
-        PELKO_THROW(UsefulException_, "can't put new GameObject to GameObjectPool because it's full");
+        PELKO_THROW(UsefulException_, full_message);
     const uint32_t index = first_unused_index;
     objects[index] = std::move(object);
     const uint32_t word_index = index / 64;

@@ -24,6 +24,8 @@ public:
     // No slot: the result of a search that found nothing, and the end of
     // iteration.
     static constexpr uint32_t no_index = 0xFFFFFFFF;
+    // What emplace throws on a full pool.
+    static constexpr const char* full_message = "can't put new GameObject to GameObjectPool because it's full";
 
     class iterator {
     public:

@@ -41,7 +41,7 @@ void Gizmos::circle(Vector2 center, float radius, SDL_Color color) {
     }
 }
 
-void Gizmos::draw(SDL_Renderer* renderer) const {
+void Gizmos::draw(SDL_Renderer* renderer, const View& view) const {
     if (lines.empty() || renderer == nullptr) return;
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
@@ -51,7 +51,9 @@ void Gizmos::draw(SDL_Renderer* renderer) const {
     int failed = 0;
     for (const Line& line : lines) {
         failed |= SDL_SetRenderDrawColor(renderer, line.color.r, line.color.g, line.color.b, line.color.a);
-        failed |= SDL_RenderDrawLineF(renderer, line.from.x, line.from.y, line.to.x, line.to.y);
+        const Vector2 from = view.identity ? line.from : view.world.apply(line.from);
+        const Vector2 to = view.identity ? line.to : view.world.apply(line.to);
+        failed |= SDL_RenderDrawLineF(renderer, from.x, from.y, to.x, to.y);
         if (failed != 0) break;
     }
     SDL_SetRenderDrawBlendMode(renderer, blend);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/Transform.h"
+#include "game/View.h"
 
 namespace pelko::game {
 
@@ -29,7 +30,8 @@ public:
     void clear() { lines.clear(); }
     // Over whatever the renderer holds, in the order added; the renderer's
     // draw colour and blend mode are left as they were.
-    void draw(SDL_Renderer* renderer) const;
+    // In world space: through the view's camera, as the sprites are.
+    void draw(SDL_Renderer* renderer, const View& view) const;
 
     size_t lineCount() const { return lines.size(); }
 

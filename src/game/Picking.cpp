@@ -49,7 +49,7 @@ uint32_t pickSprite(const Sprites& sprites, GameObjectPool& pool, Vector2 point)
         if (at->id == GameObject::no_id || !sprites.has(slot)) continue;
         const Sprite& sprite = sprites.get(slot);
         if (!sprite.visible || sprite.texture == nullptr) continue;
-        const Transform& transform = at->transform;
+        const Transform transform = onWindow(sprites.currentView(), sprite.screen_space, at->transform);
         // Slots come in ascending order: an equal z_order later lies on top.
         if (best != GameObjectPool::no_index && transform.z_order < best_z) continue;
         if (!spriteCovers(sprite, transform, point)) continue;

@@ -20,7 +20,8 @@ std::array<Vector2, 4> spriteCorners(const Sprite& sprite, const Transform& tran
 // Whether `point` lies on the sprite's turned and scaled rectangle.
 bool spriteCovers(const Sprite& sprite, const Transform& transform, Vector2 point);
 
-// The slot of the topmost drawn sprite whose rectangle covers `point`: of
+// The slot of the topmost drawn sprite whose rectangle covers `point`, a
+// point of the window, as the sprites' view draws them: of
 // those, the highest z_order and, among equal ones, the highest slot, which
 // the pass draws last. GameObjectPool::no_index when none does. Sprites that
 // are hidden or have no texture yet are not drawn and are not found.

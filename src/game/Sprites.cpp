@@ -171,6 +171,8 @@ void Sprites::setSize(uint32_t slot, Vector2 size) {
 
 void Sprites::setVisible(uint32_t slot, bool visible) { changed(slot).visible = visible; }
 
+void Sprites::setScreenSpace(uint32_t slot, bool screen_space) { changed(slot).screen_space = screen_space; }
+
 void Sprites::setColor(uint32_t slot, SDL_Color color) { changed(slot).color = color; }
 
 void Sprites::setSource(uint32_t slot, SDL_Rect source) {
@@ -211,14 +213,15 @@ void Sprites::addDrawn(uint32_t slot) {
         const Sprite& sprite = sprites[slot];
         if (sprite.visible && sprite.texture != nullptr)
             drawn.push_back({slot, 0, sprite.texture, sprite.size, z_order, {0.5f, 0.5f},
-                             sprite.source_set ? &sprite.source : nullptr, sprite.color, false, false});
+                             sprite.source_set ? &sprite.source : nullptr, sprite.color, false, false,
+                             sprite.screen_space});
     }
     // After the sprite of its slot: above it at equal z_order.
     if (texts != nullptr && texts->has(slot)) {
         const Text& text = texts->get(slot);
         if (text.texture)
             drawn.push_back({slot, 0, text.texture.get(), text.size, z_order, {text.anchor(), 0.5f}, nullptr,
-                             SDL_Color{255, 255, 255, 255}, false, true});
+                             SDL_Color{255, 255, 255, 255}, false, true, text.screen_space});
     }
 }
 
@@ -279,7 +282,8 @@ void Sprites::placeInDrawOrder() {
     for (uint32_t place = 0; place < keys.size(); ++place) drawn[indexOf(keys[place])].place = place;
 }
 
-bool Sprites::gatherCalls() {
+template <bool viewed>
+bool Sprites::gatherCallsThrough() {
     bool placed = true;
     oversized.clear();
     for (Drawn& sprite : drawn) {
@@ -290,16 +294,24 @@ bool Sprites::gatherCalls() {
         }
         DrawCall& call = calls[sprite.place];
 
-        float width = sprite.size.x * transform.scale.x;
-        float height = sprite.size.y * transform.scale.y;
+        Vector2 position = transform.position;
+        Vector2 scale = transform.scale;
+        double rotation_degrees = transform.rotation_degrees;
+        if constexpr (viewed) {
+            const ViewMapping& mapping = sprite.screen_space ? view.screen : view.world;
+            position = mapping.apply(position);
+            scale = {scale.x * mapping.scale, scale.y * mapping.scale};
+            rotation_degrees += mapping.rotation_degrees;
+        }
+        float width = sprite.size.x * scale.x;
+        float height = sprite.size.y * scale.y;
         // One test for the rare ones, with no branch of its own for each:
         // a NaN, an infinity, a sprite that reaches far beyond the window
         // and one of no size.
-        const float reach =
-            std::abs(width) + std::abs(height) + std::abs(transform.position.x) + std::abs(transform.position.y);
-        if (!(reach <= static_cast<float>(oversized_sprite_reach)) | !std::isfinite(transform.rotation_degrees) |
+        const float reach = std::abs(width) + std::abs(height) + std::abs(position.x) + std::abs(position.y);
+        if (!(reach <= static_cast<float>(oversized_sprite_reach)) | !std::isfinite(rotation_degrees) |
             (width == 0.0f) | (height == 0.0f)) {
-            gatherUnusual(sprite, transform, call);
+            gatherUnusual(sprite, position, scale, rotation_degrees, call);
             continue;
         }
         // The anchor stands on the position; a mirrored image reaches the
@@ -321,9 +333,9 @@ bool Sprites::gatherCalls() {
         // the compiler assemble it on the stack and read it back in wider
         // pieces than it wrote, which stalls every sprite on store forwarding.
         call.texture = sprite.texture;
-        call.destination = {transform.position.x - anchor_x, transform.position.y - anchor_y, width, height};
+        call.destination = {position.x - anchor_x, position.y - anchor_y, width, height};
         // SDL turns clockwise on screen, the engine counter-clockwise.
-        call.angle = -transform.rotation_degrees;
+        call.angle = -rotation_degrees;
         call.center = {anchor_x, anchor_y};
         call.source = sprite.source;
         call.flip = static_cast<SDL_RendererFlip>(flip);
@@ -333,22 +345,21 @@ bool Sprites::gatherCalls() {
     return placed;
 }
 
-void Sprites::gatherUnusual(const Drawn& sprite, const Transform& transform, DrawCall& call) {
+void Sprites::gatherUnusual(const Drawn& sprite, Vector2 position, Vector2 scale, double rotation_degrees,
+                            DrawCall& call) {
     call.special = nothing_to_draw;
-    const double values[] = {sprite.size.x,       sprite.size.y,       transform.scale.x,         transform.scale.y,
-                             transform.position.x, transform.position.y, transform.rotation_degrees};
+    const double values[] = {sprite.size.x, sprite.size.y, scale.x, scale.y, position.x, position.y, rotation_degrees};
     for (const double value : values)
         if (!std::isfinite(value)) return;
     // What the usual calls draw nothing for.
-    if (sprite.size.x * transform.scale.x == 0.0f || sprite.size.y * transform.scale.y == 0.0f) return;
+    if (sprite.size.x * scale.x == 0.0f || sprite.size.y * scale.y == 0.0f) return;
     // In double precision, where size times scale can't overflow.
-    const double width = static_cast<double>(sprite.size.x) * transform.scale.x;
-    const double height = static_cast<double>(sprite.size.y) * transform.scale.y;
+    const double width = static_cast<double>(sprite.size.x) * scale.x;
+    const double height = static_cast<double>(sprite.size.y) * scale.y;
     call.texture = sprite.texture;
     call.special = oversized_call;
-    OversizedSprite& drawn_oversized =
-        oversized.emplace_back(OversizedSprite{sprite.place, sprite.texture, transform.position.x,
-                                               transform.position.y, width, height, transform.rotation_degrees});
+    OversizedSprite& drawn_oversized = oversized.emplace_back(
+        OversizedSprite{sprite.place, sprite.texture, position.x, position.y, width, height, rotation_degrees});
     drawn_oversized.anchor_x = sprite.anchor.x;
     drawn_oversized.anchor_y = sprite.anchor.y;
     if (sprite.source != nullptr) {
@@ -378,8 +389,43 @@ void Sprites::draw() {
     }
     std::sort(oversized.begin(), oversized.end(),
               [](const OversizedSprite& a, const OversizedSprite& b) { return a.place < b.place; });
-    makeCalls();
+    if (!view.letterboxed) {
+        makeCalls();
+        return;
+    }
+    beginLetterbox();
+    try {
+        makeCalls();
+    } catch (...) {
+        endLetterbox();
+        throw;
+    }
+    endLetterbox();
 }
+
+void Sprites::beginLetterbox() {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) PELKO_THROW(gui::SDLException_);
+    float scale_x = 1.0f, scale_y = 1.0f;
+    SDL_RenderGetScale(renderer, &scale_x, &scale_y);
+    width = static_cast<int>(width / scale_x);
+    height = static_cast<int>(height / scale_y);
+    const SDL_Rect& area = view.area;
+    // The bars above and below, or left and right, of the game's area.
+    const SDL_Rect bars[] = {{0, 0, width, area.y},
+                             {0, area.y + area.h, width, height - area.y - area.h},
+                             {0, area.y, area.x, area.h},
+                             {area.x + area.w, area.y, width - area.x - area.w, area.h}};
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+    SDL_SetRenderDrawColor(renderer, r, g, b, a);
+    SDL_RenderSetClipRect(renderer, &area);
+}
+
+void Sprites::endLetterbox() { SDL_RenderSetClipRect(renderer, nullptr); }
 
 void Sprites::makeCalls() {
     size_t next_oversized = 0;

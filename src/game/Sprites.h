@@ -15,6 +15,7 @@
 #include "game/OversizedSprite.h"
 #include "game/Texts.h"
 #include "game/Transform.h"
+#include "game/View.h"
 #include "resources/CacheStorage.h"
 #include "resources/resources.h"
 #include "resources/textures.h"
@@ -41,6 +42,8 @@ struct Sprite {
     bool source_set = false;
     // The texture's size in pixels, 0 x 0 without one.
     SDL_Point image_size{};
+    // Placed in the game's screen pixels, whatever the camera shows: a HUD.
+    bool screen_space = false;
 };
 
 // One sprite place per pool slot, taken once at construction like the
@@ -96,6 +99,11 @@ public:
     // otherwise when the texture is made. setTexture keeps the source and
     // refuses an image it doesn't fit.
     void setSource(uint32_t slot, SDL_Rect source);
+    void setScreenSpace(uint32_t slot, bool screen_space);
+    // How the pass maps positions onto the window, from the next draw on;
+    // none at first.
+    void setView(const View& new_view) { view = new_view; }
+    const View& currentView() const { return view; }
     // Text drawn with the sprites, each above its own game object's sprite.
     void useTexts(Texts& game_texts) { texts = &game_texts; }
 
@@ -136,6 +144,7 @@ private:
         SDL_Color color;
         bool tinted;
         bool text;  // the slot's text, not its sprite
+        bool screen_space;
     };
     // What a call needs besides SDL's arguments, as bits of one byte, which
     // is 0 for a plain sprite.
@@ -188,10 +197,19 @@ private:
     void placeInDrawOrder();
     // Every sprite's SDL call, in its place, from its transform as it is now;
     // false when a z_order read on the way has changed.
-    bool gatherCalls();
+    bool gatherCalls() { return view.identity ? gatherCallsThrough<false>() : gatherCallsThrough<true>(); }
+    // Through the view, or (the usual case) with positions in window pixels
+    // as they stand.
+    template <bool viewed>
+    bool gatherCallsThrough();
     // The call of a sprite whose values are not finite (it draws nothing)
-    // or so large that it is drawn the oversized way.
-    void gatherUnusual(const Drawn& sprite, const Transform& transform, DrawCall& call);
+    // or so large that it is drawn the oversized way; position, scale and
+    // rotation as they are on the window.
+    void gatherUnusual(const Drawn& sprite, Vector2 position, Vector2 scale, double rotation_degrees,
+                       DrawCall& call);
+    // The logical size's black bars, and the clip of the sprites to it.
+    void beginLetterbox();
+    void endLetterbox();
 
     GameObjectPool& pool;
     TextureCache& textures;
@@ -222,6 +240,7 @@ private:
     std::vector<SDL_Texture*> tinted_textures;
     // The texts drawn in the same order; null for none.
     Texts* texts = nullptr;
+    View view;
 };
 
 }  // namespace pelko::game

@@ -78,6 +78,15 @@ void Texts::setAlignment(uint32_t slot, TextAlignment alignment) {
     changed(slot).alignment = alignment;
 }
 
+void Texts::setScreenSpace(uint32_t slot, bool screen_space) {
+    get(slot);
+    Text& text = *texts[slot];
+    if (text.screen_space == screen_space) return;
+    text.screen_space = screen_space;
+    // Only where the pass places it changes.
+    layout_changed = true;
+}
+
 void Texts::renderOne(uint32_t slot, SDL_Renderer* renderer, SDL_Point limit) {
     Text& text = *texts[slot];
     text.stale = false;

@@ -25,6 +25,8 @@ struct Text {
     int32_t font_size = 24;  // pixels
     SDL_Color color{255, 255, 255, 255};
     TextAlignment alignment = TextAlignment::left;
+    // Placed in the game's screen pixels, whatever the camera shows.
+    bool screen_space = false;
 
     // What was rendered: null for empty text, or while it waits for a
     // renderer or a change.
@@ -69,6 +71,7 @@ public:
     void setFont(uint32_t slot, const std::string& font, int32_t font_size);
     void setColor(uint32_t slot, SDL_Color color);
     void setAlignment(uint32_t slot, TextAlignment alignment);
+    void setScreenSpace(uint32_t slot, bool screen_space);
 
     // Renders every text that changed since it was last rendered. True when
     // any text's texture came or went since the last call (or a text came

@@ -75,6 +75,13 @@ void SimulatedInput::type(const std::string& text) {
     }
 }
 
+void deliverPadEvents(gui::GameInput& input) {
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE) == 1)
+        input.handleEvent(event);
+}
+
 SDL_Joystick* SimulatedInput::plugIn(int pad) {
     while (static_cast<int>(pads.size()) <= pad) {
         SDL_VirtualJoystickDesc description{};
@@ -89,10 +96,7 @@ SDL_Joystick* SimulatedInput::plugIn(int pad) {
         pads.push_back(joystick);
         // The game's pads learn of it now, before its buttons move: it
         // takes the next slot.
-        SDL_PumpEvents();
-        SDL_Event event;
-        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE) == 1)
-            input.handleEvent(event);
+        deliverPadEvents(input);
     }
     return pads[static_cast<size_t>(pad)];
 }

@@ -11,6 +11,10 @@ class GameInput;
 
 namespace pelko::gametests {
 
+// Pumps SDL's events and hands the game's input those of joysticks and pads,
+// the only events a test's frames take from SDL: what the virtual pads do.
+void deliverPadEvents(gui::GameInput& input);
+
 // Input that a game test gives the game, as the window's own events: each
 // becomes the SDL event a real key or mouse would have sent, handed to the
 // game's input as the window hands it real ones, so the game reads it the

@@ -69,59 +69,66 @@ Watchdog::~Watchdog() {
 }
 
 Watchdog::Watch::Watch(Watchdog& watchdog) : watchdog(watchdog) {
-    if (watchdog.depth++ != 0) return;
-    watchdog.watched_since.store(getMonotonicTimeNsec(), std::memory_order_release);
+    // Off, there is nothing to watch for.
+    if (watchdog.limit_ns == 0 || watchdog.depth++ != 0) return;
+    watchdog.watched_call.store(++watchdog.calls * 2, std::memory_order_release);
 }
 
 Watchdog::Watch::~Watch() {
-    if (--watchdog.depth != 0) return;
-    bool aborted = false;
-    {
-        // Either the watchdog sees the call over, or its abort request is
-        // complete by now.
-        const std::lock_guard hold(watchdog.call_lock);
-        watchdog.watched_since.store(0, std::memory_order_release);
-        aborted = std::exchange(watchdog.abort_requested, false);
-    }
-    // An abort that came too late to end the call would end the next one.
-    if (aborted) Mono::resetAbort();
+    if (watchdog.limit_ns == 0 || --watchdog.depth != 0) return;
+    const uint64_t call = watchdog.watched_call.exchange(0, std::memory_order_acq_rel);
+    if ((call & aborting) == 0) return;
+    // The watchdog chose to abort this call as it returned: once its abort
+    // request is complete, it is cancelled, or it would end the next call.
+    { const std::lock_guard hold(watchdog.call_lock); }
+    Mono::resetAbort();
 }
 
+// The watchdog's thread stays outside the runtime: a thread the runtime
+// knows is one more that every collection has to stop and start again. It
+// comes in only to interrupt a call, and leaves again at once.
 void Watchdog::run() {
-    MonoThread* self = mono_thread_attach(domain);
-    // The start of the call acted on, which tells one call from the next.
-    int64_t interrupted = 0;
-    int64_t dumped = 0;
+    // The call seen last, and when it was first seen.
+    uint64_t seen = 0;
+    int64_t seen_at = 0;
+    // The call acted on.
+    uint64_t interrupted = 0;
+    uint64_t dumped = 0;
     int64_t interrupted_at = 0;
     std::unique_lock hold(lock);
     while (!wake.wait_for(hold, poll_interval, [this] { return stopping; })) {
-        const int64_t since = watched_since.load(std::memory_order_acquire);
-        if (since == 0) continue;
+        const uint64_t call = watched_call.load(std::memory_order_acquire) & ~aborting;
         const int64_t now = getMonotonicTimeNsec();
-        if (interrupted != since && now - since >= limit_ns) {
-            interrupted = since;
+        if (call != seen) {
+            seen = call;
+            seen_at = now;
+            continue;
+        }
+        if (call == 0) continue;
+        if (interrupted != call && now - seen_at >= limit_ns) {
+            interrupted = call;
             interrupted_at = now;
-            interrupt(since);
-        } else if (interrupted == since && dumped != since && now - interrupted_at >= abort_grace_ns) {
-            dumped = since;
+            interrupt(call);
+        } else if (interrupted == call && dumped != call && now - interrupted_at >= abort_grace_ns) {
+            dumped = call;
             logFailure("the game's code on the main thread can't be interrupted; where it is:");
             printEngineStack();
         }
     }
-    hold.unlock();
-    mono_thread_detach(self);
 }
 
-void Watchdog::interrupt(int64_t since) {
-    static MonoMethod* const abort = mono_class_get_method_from_name(mono_get_thread_class(), "Abort", 0);
+void Watchdog::interrupt(uint64_t call) {
     const std::lock_guard hold(call_lock);
     // The call may have returned since it was looked at.
-    if (watched_since.load(std::memory_order_acquire) != since) return;
+    uint64_t expected = call;
+    if (!watched_call.compare_exchange_strong(expected, call | aborting, std::memory_order_acq_rel)) return;
     logFailure(_pelko_format("the game's code on the main thread has not returned for %f s: interrupting it", 1,
                              static_cast<double>(limit_ns) / 1e9));
-    abort_requested = true;
+    MonoThread* self = mono_thread_attach(domain);
+    static MonoMethod* const abort = mono_class_get_method_from_name(mono_get_thread_class(), "Abort", 0);
     MonoObject* failure = nullptr;
     mono_runtime_invoke(abort, mono_gchandle_get_target(engine_thread), nullptr, &failure);
+    mono_thread_detach(self);
 }
 
 // The engine's thread writes its own stack, from a signal that interrupts it

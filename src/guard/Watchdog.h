@@ -49,7 +49,7 @@ public:
 
 private:
     void run();
-    void interrupt(int64_t since);
+    void interrupt(uint64_t call);
     void printEngineStack();
     static int installStackSignal();
 
@@ -61,13 +61,16 @@ private:
     int stack_signal = 0;
     // Engine thread only.
     int depth = 0;
-    // When the call being watched began, 0 while none is; also what tells
-    // one call from the next.
-    std::atomic<int64_t> watched_since{0};
-    // Between the end of a call and an abort of it: set with the abort, so
-    // that a call that returned by itself as the abort came cancels it.
+    uint64_t calls = 0;
+    // The call being watched, as its number times two, 0 while none is;
+    // the lowest bit is set once the watchdog has chosen to abort it. A
+    // call costs two stores and no clock: the watchdog times a call from
+    // when it first sees it, so it interrupts one at most a poll late.
+    static constexpr uint64_t aborting = 1;
+    std::atomic<uint64_t> watched_call{0};
+    // Held by the watchdog while it aborts a call, so that a call that
+    // returned as the abort came waits until it can cancel it.
     std::mutex call_lock;
-    bool abort_requested = false;
 
     std::mutex lock;
     std::condition_variable wake;

@@ -14,6 +14,13 @@ void MainWindow::useGameScreen() {
     show_debug_ui = false;
 }
 
+void MainWindow::usePlayerMode() {
+    useGameScreen();
+    player_mode = true;
+    // No window of the debug UI is placed, so there is nothing to keep.
+    settings_file.clear();
+}
+
 void MainWindow::setTitle(const std::string& text) {
     title = text;
     title_set = true;
@@ -22,8 +29,8 @@ void MainWindow::setTitle(const std::string& text) {
 
 void MainWindow::getSize(int* width, int* height) const {
     if (sdl_window == nullptr) {
-        *width = initial_width;
-        *height = initial_height;
+        *width = opening_width;
+        *height = opening_height;
         return;
     }
     SDL_GetWindowSize(sdl_window, width, height);

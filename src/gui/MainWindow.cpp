@@ -26,11 +26,16 @@ void MainWindow::open(const std::string& title) {
 
     // A title the game set before the window opened wins.
     if (!title_set) this->title = title;
+    // A size, fullscreen or vertical sync that the game set before the
+    // window opened, too.
     sdl_window = SDL_CreateWindow(this->title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  initial_width, initial_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  opening_width, opening_height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                      (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (sdl_window == nullptr) PELKO_THROW(SDLException_);
 
-    sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    sdl_renderer = SDL_CreateRenderer(sdl_window, -1,
+                                      SDL_RENDERER_ACCELERATED | (vsync_on ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (sdl_renderer == nullptr) PELKO_THROW(SDLException_);
 
     SDL_RendererInfo info{};
@@ -46,6 +51,7 @@ void MainWindow::open(const std::string& title) {
     io.ConfigFlags |= ImGuiConfigFlags_DockingEnable;
     io.ConfigDockingTransparentPayload = true;
 #endif
+    io.IniFilename = settings_file.empty() ? nullptr : settings_file.c_str();
     io.ConfigInputTextCursorBlink = false;
     io.ConfigWindowsMoveFromTitleBarOnly = true;
 
@@ -76,16 +82,8 @@ void MainWindow::pollEvents(bool* running) {
         ImGui_ImplSDL2_ProcessEvent(&event);
         if (!game_input_replayed) game_input.handleEvent(event);
         if (recorded_events != nullptr) recorded_events->push_back(event);
-        const bool scene_was_shown = inspector_controls.show_scene_window;
-        inspector_controls.handleEvent(event);
-        // On a game's screen the inspector is part of the debug UI: opening
-        // "Scene" with F2 shows the rest of it too.
-        if (game_screen && !scene_was_shown && inspector_controls.show_scene_window) show_debug_ui = true;
-        if (game_screen && event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F1 &&
-            event.key.repeat == 0)
-            show_debug_ui = !show_debug_ui;
-        if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F5 && event.key.repeat == 0)
-            reload_requested = true;
+        // A player's keys are the game's alone.
+        if (!player_mode) handleDebugKeys(event);
         if (event.type == SDL_QUIT) {
             *running = false;
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
@@ -93,6 +91,19 @@ void MainWindow::pollEvents(bool* running) {
             *running = false;
         }
     }
+}
+
+void MainWindow::handleDebugKeys(const SDL_Event& event) {
+    const bool scene_was_shown = inspector_controls.show_scene_window;
+    inspector_controls.handleEvent(event);
+    // On a game's screen the inspector is part of the debug UI: opening
+    // "Scene" with F2 shows the rest of it too.
+    if (game_screen && !scene_was_shown && inspector_controls.show_scene_window) show_debug_ui = true;
+    if (game_screen && event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F1 &&
+        event.key.repeat == 0)
+        show_debug_ui = !show_debug_ui;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F5 && event.key.repeat == 0)
+        ((event.key.keysym.mod & KMOD_SHIFT) != 0 ? restart_requested : reload_requested) = true;
 }
 
 void MainWindow::beginFrame() {

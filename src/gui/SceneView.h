@@ -24,6 +24,8 @@ struct ObjectRef {
 
 struct ObjectRow {
     uint64_t id = 0;
+    // The game object's name, "" for none.
+    const std::string* name = nullptr;
     // The components' type names, ", " between them.
     const std::string* components = nullptr;
     float position[2]{};

@@ -291,7 +291,14 @@ void objectList(SceneView& view, SceneWindowState& state) {
             ImGui::TableNextColumn();
             ImGui::Text("%u", slot);
             ImGui::TableNextColumn();
-            ImGui::TextUnformatted(described.components->c_str());
+            // A named object shows its name, then what it is made of.
+            if (described.name != nullptr && !described.name->empty()) {
+                ImGui::TextUnformatted(described.name->c_str());
+                ImGui::SameLine();
+                ImGui::TextDisabled("%s", described.components->c_str());
+            } else {
+                ImGui::TextUnformatted(described.components->c_str());
+            }
             ImGui::TableNextColumn();
             ImGui::Text("%.1f, %.1f", static_cast<double>(described.position[0]),
                         static_cast<double>(described.position[1]));
@@ -318,6 +325,8 @@ void drawSceneWindow(SceneView& view, SceneWindowState& state, InspectorControls
     view.listObjects(state.filter, state.slots);
 
     controlsLine(controls, state.slots.size());
+    ImGui::SameLine();
+    ImGui::Checkbox("Colliders", &state.show_colliders);
     ImGui::SetNextItemWidth(-1.0f);
     ImGui::InputTextWithHint("##filter", "filter by component type", state.filter, sizeof(state.filter));
     objectList(view, state);

@@ -38,6 +38,8 @@ struct SceneWindowState {
         std::string failure;
     };
     std::vector<FailedMember> failed_members{};
+    // Every collider's outline drawn over the game.
+    bool show_colliders = false;
 
     void select(ObjectRef object) {
         if (object == selected) return;

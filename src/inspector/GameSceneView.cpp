@@ -163,6 +163,7 @@ bool GameSceneView::describeRow(uint32_t slot, gui::ObjectRow& row) {
     const game::GameObject& object = pool.get(slot);
     if (object.id == game::GameObject::no_id) return false;
     row.id = object.id;
+    row.name = &game.objectName(slot);
     row.components = &refreshNames(slot, object.id);
     row.position[0] = object.transform.position.x;
     row.position[1] = object.transform.position.y;
@@ -188,6 +189,7 @@ void GameSceneView::writeTransform(gui::ObjectRef object, const gui::TransformFi
                                                      {fields.scale[0], fields.scale[1]},
                                                      {fields.position[0], fields.position[1]},
                                                      fields.z_order};
+    game.transformWritten(object.slot);
 }
 
 bool GameSceneView::readSprite(gui::ObjectRef object, gui::SpriteFields& fields) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace Mono {
 class Assembly;
 }
@@ -11,6 +14,9 @@ class Sprites;
 }  // namespace game
 namespace gui {
 class MainWindow;
+}
+namespace physics {
+class PhysicsWorld;
 }
 }  // namespace pelko
 
@@ -25,11 +31,17 @@ public:
     virtual gui::MainWindow& window() = 0;
     virtual game::GameObjectPool& gameObjects() = 0;
     virtual game::Sprites& sprites() = 0;
+    virtual physics::PhysicsWorld& physics() = 0;
     // pelko's C# API as loaded into the game's domain now; null while no
     // game code is loaded.
     virtual const Mono::Assembly* apiAssembly() = 0;
     // Watches every call the inspector makes into game code.
     virtual Watchdog& watchdog() = 0;
+    // The name the game gave the game object in `slot`, "" for none.
+    virtual const std::string& objectName(uint32_t slot) = 0;
+    // The transform in `slot` was written in place: whatever follows it
+    // (its children) follows now.
+    virtual void transformWritten(uint32_t slot) = 0;
 
 protected:
     ~InspectedGame() = default;

@@ -1,6 +1,8 @@
 #include "inspector/Inspector.h"
 
 #include <SDL.h>
+#include <cmath>
+#include <numbers>
 #include <mono/metadata/mono-gc.h>
 
 #include "common/SDLException.h"
@@ -11,6 +13,7 @@
 #include "gui/GameInput.h"
 #include "gui/MainWindow.h"
 #include "gui/StatsWindow.h"
+#include "physics/PhysicsWorld.h"
 
 namespace pelko::inspector {
 
@@ -66,6 +69,7 @@ void Inspector::updatePassDone() {
 void Inspector::drawPassDone() {
     if (timing) stats.draw_pass_ms = millisecondsSince(pass_start_ns);
     if (sceneShown()) outlineSelection();
+    if (sceneShown() && scene_state.show_colliders) outlineColliders();
 }
 
 void Inspector::pick() {
@@ -99,7 +103,9 @@ void Inspector::outlineSelection() {
     if (selected.empty() || selected.slot >= pool.getCapacity() || !pool.isIndexUsed(selected.slot)) return;
     const game::GameObject& object = pool.get(selected.slot);
     if (object.id != selected.id || !game.sprites().has(selected.slot)) return;
-    const auto corners = game::spriteCorners(game.sprites().get(selected.slot), object.transform);
+    const game::Sprite& sprite = game.sprites().get(selected.slot);
+    const auto corners = game::spriteCorners(
+        sprite, game::onWindow(game.sprites().currentView(), sprite.screen_space, object.transform));
     const SDL_FPoint points[5] = {{corners[0].x, corners[0].y},
                                   {corners[1].x, corners[1].y},
                                   {corners[2].x, corners[2].y},
@@ -108,6 +114,39 @@ void Inspector::outlineSelection() {
     SDL_Renderer* renderer = game.window().sdl_renderer;
     SDL_SetRenderDrawColor(renderer, 255, 220, 0, 255);
     if (SDL_RenderDrawLinesF(renderer, points, 5) != 0) PELKO_THROW(gui::SDLException_);
+}
+
+void Inspector::outlineColliders() {
+    SDL_Renderer* renderer = game.window().sdl_renderer;
+    if (renderer == nullptr) return;
+    Uint8 r, g, b, a;
+    SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+    game.physics().forEachCollider([&](const physics::ColliderSettings& collider, game::Vector2 at, float angle) {
+        // Triggers in another colour than what collides.
+        if (collider.trigger) SDL_SetRenderDrawColor(renderer, 80, 200, 255, 255);
+        else SDL_SetRenderDrawColor(renderer, 90, 255, 90, 255);
+        const float c = std::cos(angle), s = std::sin(angle);
+        const auto place = [&](float x, float y) {
+            return SDL_FPoint{at.x + c * x - s * y, at.y + s * x + c * y};
+        };
+        constexpr int circle_points = 32;
+        SDL_FPoint points[circle_points + 1];
+        int count = 0;
+        if (collider.kind == physics::ShapeKind::circle) {
+            for (int i = 0; i <= circle_points; ++i) {
+                const float turn = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / circle_points;
+                points[count++] = place(collider.offset.x + collider.radius * std::cos(turn),
+                                        collider.offset.y + collider.radius * std::sin(turn));
+            }
+        } else {
+            const float w = collider.size.x / 2, h = collider.size.y / 2;
+            const float corners[5][2] = {{-w, -h}, {w, -h}, {w, h}, {-w, h}, {-w, -h}};
+            for (const auto& corner : corners)
+                points[count++] = place(collider.offset.x + corner[0], collider.offset.y + corner[1]);
+        }
+        SDL_RenderDrawLinesF(renderer, points, count);
+    });
+    SDL_SetRenderDrawColor(renderer, r, g, b, a);
 }
 
 void Inspector::forgetGame() { view.reset(); }

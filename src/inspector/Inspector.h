@@ -26,7 +26,8 @@ public:
     // update pass: not while paused, unless a step was asked for.
     bool beginGameFrame(double delta_seconds);
     void updatePassDone();
-    // Outlines the selected object's sprite over the sprites.
+    // Outlines the selected object's sprite over the sprites, and every
+    // collider when "Scene" asks for them.
     void drawPassDone();
 
     // Drops what it took from the game's code, which is about to be
@@ -42,6 +43,7 @@ private:
     void pick();
     void gatherStats();
     void outlineSelection();
+    void outlineColliders();
 
     InspectedGame& game;
     std::unique_ptr<GameSceneView> view;

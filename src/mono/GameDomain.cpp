@@ -23,12 +23,18 @@ void GameDomain::unload() {
     MonoDomain* const leaving = domain;
     domain = nullptr;
     // A domain can't be unloaded from inside itself.
+    MonoDomain* const current = mono_domain_get();
     mono_domain_set(mono_get_root_domain(), false);
     MonoObject* exception = nullptr;
     mono_domain_try_unload(leaving, &exception);
+    if (current != leaving) mono_domain_set(current, false);
     if (exception != nullptr)
         PELKO_THROW(UsefulException_,
                     _pelko_format("can't unload the game domain: %s", 1, printManagedException(exception).c_str()));
+}
+
+void GameDomain::makeCurrent() const {
+    if (domain != nullptr) mono_domain_set(domain, false);
 }
 
 }  // namespace Mono

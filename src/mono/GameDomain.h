@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include <mono/metadata/appdomain.h>
 
@@ -19,10 +20,16 @@ public:
     // A new child domain of the root, made current. Throws when one is
     // entered already or the runtime refuses.
     void enter(const std::string& name);
-    // Makes the root current again and unloads the child with all it
-    // loaded; nothing when none is entered. Throws with the runtime's
-    // account when the unload failed (the root is current all the same).
+    // Unloads the child with all it loaded; nothing when none is entered.
+    // When the child was current the root is current afterwards, otherwise
+    // the current domain stays. Throws with the runtime's account when the
+    // unload failed (the current domain is as said all the same).
     void unload();
+    // Makes this domain current again; nothing when none is entered.
+    void makeCurrent() const;
+    // Two game domains trade places: a reload keeps the old code's domain
+    // aside while the new code's takes the game over.
+    void swap(GameDomain& other) noexcept { std::swap(domain, other.domain); }
 
     // Null while none is entered.
     MonoDomain* get() const { return domain; }

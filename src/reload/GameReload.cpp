@@ -20,6 +20,7 @@
 #include "guard/GameThreads.h"
 #include "gui/BuildErrorsWindow.h"
 #include "mono/Assembly.h"
+#include "mono/ManagedException.h"
 #include "reload/AssemblyCheck.h"
 #include "resources/assets.h"
 
@@ -30,8 +31,12 @@ namespace {
 // Written by the watching scripts/run when a build failed, removed when one
 // succeeds.
 constexpr const char* build_errors_file = "build-errors.txt";
-// How often the run directory is looked at: a stat of three files.
+// How often the game's loaded assets are looked at: a stat of each.
 constexpr int64_t check_interval_ns = 100'000'000;
+// A build moves a new API in before the game compiled against it, a few ms
+// apart, and ends with the game or its errors: the reload waits for the
+// last, or this long after a change that ended otherwise.
+constexpr int64_t build_settle_ns = 100'000'000;
 // How long the old game's threads have to stop once aborted. Unloading its
 // domain waits for them without end, and a thread inside a finally block
 // can't be aborted.
@@ -71,6 +76,14 @@ Mono::Method<Signature> hotReloadMethod(const Mono::Assembly* api, const char* n
     return {hot_reload, name};
 }
 
+// "`what` in N ms", the one line a reload or restart prints; the time it
+// took.
+int64_t logTook(const char* what, int64_t start_ns) {
+    const int64_t took_ns = getMonotonicTimeNsec() - start_ns;
+    logLine(_pelko_format("%s in %lld ms", 2, what, static_cast<long long>(took_ns / 1'000'000)));
+    return took_ns;
+}
+
 }  // namespace
 
 GameReload::FileStamp GameReload::stampOf(const char* path) {
@@ -87,6 +100,8 @@ bool GameReload::startGame(bool project, std::string& entry) {
 
 void GameReload::watchRunDirectory() {
     watching = true;
+    run_directory_events =
+        DirectoryEvents(".", {game::api_assembly_file}, {game::game_assembly_file, build_errors_file}, build_settle_ns);
     for (size_t i = 0; i < assembly_stamps.size(); ++i) assembly_stamps[i] = stampOf(game::game_assembly_files[i]);
     readBuildErrors();
     next_check_ns = getMonotonicTimeNsec() + check_interval_ns;
@@ -94,9 +109,7 @@ void GameReload::watchRunDirectory() {
 
 bool GameReload::reloadIfAsked() {
     if (watching) {
-        const int64_t now = getMonotonicTimeNsec();
-        if (now >= next_check_ns) {
-            next_check_ns = now + check_interval_ns;
+        if (run_directory_events.changed()) {
             // A failed build leaves the assemblies as they were; a new one
             // comes whole, moved in by rename.
             for (size_t i = 0; i < assembly_stamps.size(); ++i) {
@@ -107,10 +120,20 @@ bool GameReload::reloadIfAsked() {
                 }
             }
             if (!(stampOf(build_errors_file) == errors_stamp)) readBuildErrors();
+        }
+        const int64_t now = getMonotonicTimeNsec();
+        if (now >= next_check_ns) {
+            next_check_ns = now + check_interval_ns;
             // A changed image, font or sound is the new one from the next
             // frame on.
             resources::forEachChangedGameAsset([this](const std::string& name) { game.forgetAsset(name); });
         }
+    }
+    if (restart_requested) {
+        restart_requested = false;
+        reload_requested = false;
+        restart();
+        return true;
     }
     if (!reload_requested) return false;
     reload_requested = false;
@@ -138,11 +161,110 @@ bool GameReload::reload() {
     // Before anything of the running game ends: a damaged build can make
     // the runtime abort the process that loads it.
     if (refuseDamagedAssemblies()) return false;
-    // Its threads first, while the game can still go on without them.
+    // Its threads first, while the game can still go on without them: a
+    // domain is unloaded only once its threads have ended.
     stopGameThreads(game.gameDomain(), "the game goes on with its old code");
-    // A game stopped by a failed reload has nothing to save: what it saved
-    // before that goes on to the next good build.
-    if (!game_stopped) saveState();
+    // A stopped game has no scene to carry, and code without the engine's
+    // HotReload can't save one: the new code starts from its entry.
+    const bool can_carry =
+        !game_stopped && hotReloadMethod<MonoString*()>(game.apiAssembly(), "SaveScene").isBound();
+    if (!can_carry) {
+        restartGame();
+    } else {
+        if (!carrySceneOver()) return false;
+        reload_failure.clear();
+        // Game code again, on the new code's components: its failure shows
+        // in "ERROR" with the new code running.
+        const auto finish = hotReloadMethod<void()>(game.apiAssembly(), "FinishReload");
+        try {
+            if (finish.isBound()) finish(nullptr);
+        } catch (...) {
+            last_reload_ns = logTook("reloaded game", start);
+            throw;
+        }
+    }
+    last_reload_ns = logTook("reloaded game", start);
+    // A good build replaces the refusal with what the build wrote, if anything.
+    if (std::exchange(damage_shown, false)) readBuildErrors();
+    return true;
+}
+
+void GameReload::restart() {
+    const int64_t start = getMonotonicTimeNsec();
+    if (refuseDamagedAssemblies()) return;
+    stopGameThreads(game.gameDomain(), "the game goes on with its old code");
+    restartGame();
+    logTook("restarted game", start);
+}
+
+bool GameReload::carrySceneOver() {
+    game::GameObjectPool& pool = game.gameObjects();
+    std::u16string scene;
+    try {
+        const auto save_scene = hotReloadMethod<MonoString*()>(game.apiAssembly(), "SaveScene");
+        MonoString* text = save_scene(nullptr);
+        scene.assign(reinterpret_cast<const char16_t*>(mono_string_chars(text)),
+                     static_cast<size_t>(mono_string_length(text)));
+    } catch (...) {
+        keepOldCode("can't save the scene: " + describeCurrentFailure() + Mono::describeCurrentManagedException());
+        return false;
+    }
+
+    // Game objects from this id on are made by the new code while it takes
+    // the scene over.
+    const uint64_t first_new_id = game.nextObjectId();
+    game.setAsideGameCode();
+    try {
+        game.loadGameCode();
+        MonoClass* hot_reload = mono_class_from_name(game.apiAssembly()->image, "Pelko", "HotReload");
+        Mono::CatchingMethod<MonoString*> restore_scene;
+        if (hot_reload != nullptr && mono_class_get_method_from_name(hot_reload, "RestoreScene", 1) != nullptr)
+            restore_scene = {hot_reload, "RestoreScene"};
+        if (!restore_scene.isBound())
+            PELKO_THROW(UsefulException_, "the new code has no 'Pelko.HotReload.RestoreScene' to take the scene over");
+        restore_scene(nullptr, mono_string_new_utf16(game.gameDomain(),
+                                                     reinterpret_cast<const mono_unichar2*>(scene.data()),
+                                                     static_cast<int32_t>(scene.size())));
+    } catch (...) {
+        const std::string failure = describeCurrentFailure() + Mono::describeCurrentManagedException();
+        // Nothing of the new code stays: the halves it made for the old
+        // objects, and any object it made.
+        for (auto at = pool.begin(); at != pool.end(); ++at) at->dropStagedObject();
+        for (auto at = pool.begin(); at != pool.end(); ++at)
+            if (at->id != game::GameObject::no_id && at->id >= first_new_id) game.destroyGameObject(at.getIndex());
+        game.takeBackSetAsideGameCode();
+        keepOldCode(failure);
+        return false;
+    }
+
+    // The point of no return: every slot takes its new managed half and lets
+    // the old one go, and then the old code goes.
+    for (auto at = pool.begin(); at != pool.end(); ++at) {
+        if (at->hasStagedObject()) {
+            at->commitStagedObject();
+        } else if (at->id != game::GameObject::no_id && at->id < first_new_id) {
+            // A slot whose object the old code didn't list has no half in
+            // the new code either.
+            logFailure(_pelko_format("reload: game object %llu in slot %u had no part in the scene and is gone", 2,
+                                     static_cast<unsigned long long>(at->id), at.getIndex()));
+            game.destroyGameObject(at.getIndex());
+        }
+    }
+    try {
+        game.dropSetAsideGameCode();
+    } catch (...) {
+        // The new code runs all the same.
+        logFailure("reload: " + describeCurrentFailure());
+    }
+    return true;
+}
+
+void GameReload::keepOldCode(const std::string& failure) {
+    reload_failure = failure;
+    logFailure("the new code can't take the scene over, and the game goes on with the code it ran: " + failure);
+}
+
+void GameReload::restartGame() {
     game_stopped = true;
     endGame();
     // Threads its OnDestroy started.
@@ -153,33 +275,15 @@ bool GameReload::reload() {
     std::string entry;
     if (!startGame(game_project, entry))
         PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, entry.c_str()));
-    restoreState();
     game_stopped = false;
-    last_reload_ns = getMonotonicTimeNsec() - start;
-    logLine(_pelko_format("reloaded game in %lld ms", 1, static_cast<long long>(last_reload_ns / 1'000'000)));
-    // A good build replaces the refusal with what the build wrote, if anything.
-    if (std::exchange(damage_shown, false)) readBuildErrors();
-    return true;
+    reload_failure.clear();
 }
 
-void GameReload::saveState() {
-    saved_states.clear();
-    const auto save_state = hotReloadMethod<MonoString*(MonoObject*)>(game.apiAssembly(), "SaveState");
-    if (!save_state.isBound()) return;
-    for (const uint32_t slot : slotsByCreation(game.gameObjects())) {
-        void* arguments[] = {game.gameObjects().get(slot).getManagedObject()};
-        MonoObject* text = nullptr;
-        GameCall call(game.watchdog());
-        if (MonoObject* failure = call.invoke(save_state.method_ptr, nullptr, arguments, &text)) {
-            // The new code starts afresh then, as it would on a first start.
-            saved_states.clear();
-            logFailure("can't save the game's state for the reload:\n" + Mono::describeManagedException(failure));
-            return;
-        }
-        MonoString* state = reinterpret_cast<MonoString*>(text);
-        saved_states.emplace_back(reinterpret_cast<const char16_t*>(mono_string_chars(state)),
-                                  static_cast<size_t>(mono_string_length(state)));
-    }
+void GameReload::restartScene() {
+    endGame();
+    std::string entry;
+    if (!startGame(game_project, entry))
+        PELKO_THROW(UsefulException_, _pelko_format("couldn't create component '%s'", 1, entry.c_str()));
 }
 
 void GameReload::endGame() {
@@ -215,24 +319,6 @@ void GameReload::endGame() {
     }
 }
 
-void GameReload::restoreState() {
-    const auto restore_state = hotReloadMethod<void(MonoObject*, MonoString*)>(game.apiAssembly(), "RestoreState");
-    if (saved_states.empty() || !restore_state.isBound()) return;
-    const std::vector<uint32_t> slots = slotsByCreation(game.gameObjects());
-    const size_t count = std::min(slots.size(), saved_states.size());
-    for (size_t i = 0; i < count; ++i) {
-        const std::u16string& state = saved_states[i];
-        MonoString* text = mono_string_new_utf16(game.gameDomain(),
-                                                 reinterpret_cast<const mono_unichar2*>(state.data()),
-                                                 static_cast<int32_t>(state.size()));
-        void* arguments[] = {game.gameObjects().get(slots[i]).getManagedObject(), text};
-        GameCall call(game.watchdog());
-        if (MonoObject* failure = call.invoke(restore_state.method_ptr, nullptr, arguments))
-            PELKO_THROW(Mono::ManagedException_, Mono::printManagedException(failure));
-    }
-    saved_states.clear();
-}
-
 void GameReload::readBuildErrors() {
     errors_stamp = stampOf(build_errors_file);
     build_errors.clear();
@@ -244,7 +330,7 @@ void GameReload::readBuildErrors() {
 }
 
 void GameReload::drawBuildErrors() {
-    if (!build_errors.empty()) gui::drawBuildErrorsWindow(build_errors);
+    if (!build_errors.empty() || !reload_failure.empty()) gui::drawBuildErrorsWindow(build_errors, reload_failure);
 }
 
 }  // namespace pelko::reload

@@ -33,6 +33,15 @@ public:
     // The game's domain made anew, the run directory's assemblies loaded
     // into it and bound.
     virtual void loadGameCode() = 0;
+    // A reload that carries the scene over sets the running code aside,
+    // alive, while the new code loads and takes the scene over; then it
+    // takes the old code back (the new one unloaded, the old one current as
+    // before) or drops it (unloaded).
+    virtual void setAsideGameCode() = 0;
+    virtual void takeBackSetAsideGameCode() = 0;
+    virtual void dropSetAsideGameCode() = 0;
+    // The id that the next game object made gets.
+    virtual uint64_t nextObjectId() = 0;
     // The game's entry attached to a new first game object: the game
     // project's [GameEntry] class, or Pelko.ExampleComponent for pelko's own
     // game; named in `entry`. False when it can't be attached; throws when

@@ -1,15 +1,16 @@
 #include "resources/assets.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <sys/stat.h>
-#include <string_view>
 #include <system_error>
 
 #include "common/UsefulException.h"
 #include "common/pelko_format.h"
 #include "resources/openAssetFile.h"
+#include "resources/fileNames.h"
 
 namespace pelko::resources {
 
@@ -61,69 +62,10 @@ std::map<std::string, FileStamp>& diskStamps() {
     return *stamps;
 }
 
-[[noreturn]] void refuse(const std::string& name, const char* why) {
-    PELKO_THROW(UsefulException_, _pelko_format("invalid asset name '%s': %s", 2, name.c_str(), why));
-}
-
-// Throws for a name that could reach outside the assets folder or means
-// something else on another system.
-void checkName(const std::string& name) {
-    if (name.empty()) PELKO_THROW(UsefulException_, "invalid asset name '': it is empty");
-    if (name.find('\0') != std::string::npos) {
-        // The name as far as the NUL: the rest would end the message early.
-        const std::string shown = name.substr(0, name.find('\0')) + "\\0...";
-        refuse(shown, "it holds a NUL character");
-    }
-    if (name.find('\\') != std::string::npos) refuse(name, "it holds a backslash; folders are separated by '/'");
-    if (name.front() == '/') refuse(name, "it is absolute; names are relative to the game's assets folder");
-    std::string_view rest = name;
-    while (true) {
-        const size_t slash = rest.find('/');
-        if (rest.substr(0, slash) == "..") refuse(name, "it holds '..'");
-        if (slash == std::string_view::npos) break;
-        rest.remove_prefix(slash + 1);
-    }
-}
-
-bool within(const fs::path& path, const fs::path& folder) {
-    const auto [folder_end, path_at] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-    return folder_end == folder.end();
-}
-
-// The game folder's file `name`, if there is one; throws when the name
-// leads out of the folder or names a folder.
-std::optional<fs::path> fileInGameFolder(const std::string& name) {
+// The game's assets folder and how its refusals read.
+NamedFolder assetRules() {
     const GameAssets& assets = gameAssets();
-    const fs::path candidate = assets.folder / name;
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(candidate, error);
-    if (!fs::exists(status)) {
-        // Perhaps a folder on the way is a link out of the folder: a name
-        // under it must not be looked for in the embedded table either.
-        const fs::path parent = fs::weakly_canonical(candidate.parent_path(), error);
-        if (!error && !within(parent, assets.resolved))
-            refuse(name, "it leads out of the game's assets folder through a symbolic link");
-        return std::nullopt;
-    }
-    const fs::path resolved = fs::canonical(candidate, error);
-    if (error) {
-        // A link to nothing, which must not point out of the folder either:
-        // followed as far as it goes.
-        fs::path target = candidate;
-        for (int hops = 0; hops < 40 && fs::is_symlink(target, error); ++hops) {
-            const fs::path link = fs::read_symlink(target, error);
-            if (error) break;
-            target = link.is_absolute() ? link : target.parent_path() / link;
-        }
-        target = fs::weakly_canonical(target, error);
-        if (!error && !within(target, assets.resolved))
-            refuse(name, "it leads out of the game's assets folder through a symbolic link");
-        return std::nullopt;
-    }
-    if (!within(resolved, assets.resolved))
-        refuse(name, "it leads out of the game's assets folder through a symbolic link");
-    if (fs::is_directory(resolved, error)) refuse(name, "it is a folder, not a file");
-    return resolved;
+    return {assets.folder, assets.resolved, "asset", "the game's assets folder"};
 }
 
 }  // namespace
@@ -140,8 +82,9 @@ void useGameAssets(const fs::path& folder) {
 
 const Resource& findAsset(const std::string& name) {
     if (gameAssets().folder.empty()) return getResource(name);
-    checkName(name);
-    const std::optional<fs::path> file = fileInGameFolder(name);
+    const NamedFolder rules = assetRules();
+    checkFileName(name, rules);
+    const std::optional<fs::path> file = fileInFolder(name, rules);
     if (!file) return getResource(name);
 
     std::error_code error;
@@ -159,6 +102,17 @@ const Resource& findAsset(const std::string& name) {
         return found->second;
     }
     return assets.emplace(name, Resource(name, size, std::move(factory))).first->second;
+}
+
+void checkAssetName(const std::string& name) { checkFileName(name, assetRules()); }
+
+bool assetExists(const std::string& name) {
+    if (!gameAssets().folder.empty()) {
+        const NamedFolder rules = assetRules();
+        checkFileName(name, rules);
+        if (fileInFolder(name, rules)) return true;
+    }
+    return hasResource(name);
 }
 
 void forEachChangedGameAsset(const std::function<void(const std::string&)>& changed) {

@@ -26,6 +26,14 @@ void useGameAssets(const std::filesystem::path& folder);
 // reference stays valid until the process exits.
 const Resource& findAsset(const std::string& name);
 
+// Throws resources::InvalidFileName_ for a name the rules above refuse,
+// whether or not there is a game folder.
+void checkAssetName(const std::string& name);
+
+// Whether findAsset(name) finds a file or an embedded resource; throws as it
+// does for a refused name.
+bool assetExists(const std::string& name);
+
 // Calls `changed` with the name of every asset found in the game's folder
 // whose file has changed (or gone) since it was last found, and from then
 // on counts it as found as it is now. A stat per such asset; nothing

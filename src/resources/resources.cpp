@@ -65,6 +65,10 @@ const Resource& getResource(const std::string& name) {
     return found->second;
 }
 
+bool hasResource(const std::string& name) {
+    return _resourceMap != nullptr && _resourceMap->find(name) != _resourceMap->end();
+}
+
 std::string formatSizeHumanReadable(uint64_t size) {
     constexpr float per_unit = 1.0f / 1024.0f;
     std::ostringstream out;

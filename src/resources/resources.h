@@ -32,6 +32,9 @@ void loadEmbeddedresources();
 // '/'); the reference stays valid until the process exits.
 const Resource& getResource(const std::string& name);
 
+// Whether a resource is registered under exactly this name.
+bool hasResource(const std::string& name);
+
 // 1023, 1.5K, 3.5M, 1G: three significant digits, no space before the unit.
 std::string formatSizeHumanReadable(uint64_t size);
 

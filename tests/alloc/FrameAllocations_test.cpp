@@ -197,10 +197,83 @@ TEST(FrameLoop, AllocatesNothingPerFrameAfterWarmUp) {
                                        << alloc_test::recordedStacks();
 }
 
+// Loaded once, by whichever test needs them first.
+Mono::Assembly& allocFixtures() {
+    static const auto fixtures = engine().runtime.loadAssembly("AllocFixtures.dll");
+    return *fixtures;
+}
+
+// The world as a game with a camera has it: every other game object the
+// child of the one before it, the children moving their transforms through
+// their parents' frames every frame, a zoomed and turned camera and a HUD
+// of sprites in screen space over it.
+TEST(FrameLoop, TheCameraChildrenAndScreenSpaceAllocateNothingPerFrame) {
+    pelko::test::ensureWindowOpen();
+    const Mono::Method<void(MonoObject*, MonoObject*)> adopt{allocFixtures().getClass("PelkoAlloc", "Family"),
+                                                             "Adopt"};
+    auto& pool = engine().game_object_pool;
+    for (uint32_t slot = 1; slot < game_objects; slot += 2) {
+        ASSERT_TRUE(engine().tryCreateComponent(pool.get(slot), "PelkoAlloc.TransformWriter"));
+        adopt(nullptr, pool.get(slot).getManagedObject(), pool.get(slot - 1).getManagedObject());
+    }
+    for (uint32_t slot = 0; slot < game_objects; slot += 16) engine().sprites.setScreenSpace(slot, true);
+    engine().world.camera.setZoom(1.5, {1280, 720});
+    engine().world.camera.setRotationDegrees(20, {1280, 720});
+
+    // Few frames: the pool is full by now, each frame a pass over all of it.
+    pelko::test::frames(10);
+    const Counted counted = count([] { pelko::test::frames(30); });
+    EXPECT_EQ(0u, counted.allocations) << "over 30 frames\n" << counted.stacks;
+    EXPECT_NE(engine().world.hierarchy.parentOf(1), pelko::world::Hierarchy::none);
+    EXPECT_FALSE(pelko::test::windowShown("ERROR"));
+    engine().world.camera.reset();
+}
+
+// Bodies resting on a floor and bodies moving past, stepped frame after
+// frame: the steps, the transforms written back and the pass over the
+// bodies allocate nothing once the balls have landed.
+TEST(UpdatePass, PhysicsOfRestingAndMovingBodiesAllocatesNothingPerFrame) {
+    pelko::physics::PhysicsWorld& physics = engine().physics;
+    std::vector<uint32_t> made;
+    auto body = [&](float x, float y, const char* collider, bool rigid) {
+        pelko::game::GameObject& object = engine().createGameObject();
+        object.transform.position = {x, y};
+        if (rigid) {
+            EXPECT_TRUE(engine().tryCreateComponent(object, "Pelko.Rigidbody2D"));
+        }
+        EXPECT_TRUE(engine().tryCreateComponent(object, collider));
+        made.push_back(static_cast<uint32_t>(&object - &engine().game_object_pool.get(0)));
+        return made.back();
+    };
+    physics.setGravity({0.0f, 980.0f});
+    // A floor of 32-pixel boxes, balls of radius 16 above it, and kinematic
+    // boxes gliding far below.
+    for (int i = 0; i < 100; ++i) body(32.0f * static_cast<float>(i), 600.0f, "Pelko.BoxCollider2D", false);
+    for (int i = 0; i < 100; ++i) body(32.0f * static_cast<float>(i), 500.0f, "Pelko.CircleCollider2D", true);
+    for (int i = 0; i < 20; ++i) {
+        const uint32_t slot = body(40.0f * static_cast<float>(i), 2000.0f, "Pelko.BoxCollider2D", true);
+        physics.setBodyType(slot, pelko::physics::BodyType::kinematic);
+        physics.setVelocity(slot, {30.0f, 0.0f});
+    }
+
+    for (int frame = 0; frame < 300; ++frame) engine().updateGameObjects(1.0 / 60.0);
+    const Counted counted = count([] {
+        for (int frame = 0; frame < 600; ++frame) engine().updateGameObjects(1.0 / 60.0);
+    });
+    EXPECT_EQ(0u, counted.allocations) << "over 600 frames of 220 bodies\n" << counted.stacks;
+    // The kinematic boxes did move, the balls rest on the floor.
+    EXPECT_NEAR(engine().game_object_pool.get(made[200]).transform.position.x, 30.0f * 15.0f, 1.0f);
+    EXPECT_NEAR(engine().game_object_pool.get(made[100]).transform.position.y, 568.0f, 1.5f);
+
+    for (const uint32_t slot : made) engine().destroyGameObject(slot);
+    physics.setGravity({0.0f, 0.0f});
+    EXPECT_EQ(physics.bodyCount(), 0u);
+}
+
 // Every slot of the pool holds a game object that reads and writes its
 // transform in place every frame. Last: it fills the pool.
 TEST(UpdatePass, WritingEveryTransformAllocatesNothingPerFrame) {
-    engine().runtime.loadAssembly("AllocFixtures.dll");
+    allocFixtures();
     auto& pool = engine().game_object_pool;
     while (pool.getFirstUnusedIndex() != pelko::game::GameObjectPool::no_index) {
         pelko::game::GameObject& object = engine().createGameObject();

@@ -10,6 +10,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import numpy
@@ -21,8 +22,10 @@ from pelko_process import Pelko  # noqa: E402
 from screen import active_title_bar, near, read_text, reads_as  # noqa: E402
 from waiting import wait_until  # noqa: E402
 from xsession import XSession  # noqa: E402
+from turtles_test import PLAYER_SIDE, blobs, head_mask  # noqa: E402
 
 PATHS = None  # the command line's paths, set by main()
+TURTLES_COUNT_LINE = r"turtles: (\d+), frame time: \d+\.\d ms"
 BALL_ORANGE = (240, 120, 30)
 BALL_BLUE = (30, 90, 240)
 
@@ -164,6 +167,76 @@ class EditAndSee(unittest.TestCase):
         self.assertEqual(pelko.wait_for_exit(20), 0, pelko.report())
         self.assertEqual(pelko.stdout[-1], "sdl window has been cosed", pelko.report())
         self.assertFalse(any(line.startswith("Catched") for line in pelko.stderr), pelko.report())
+
+    def test_a_sample_keeps_its_scene_across_a_save(self):
+        """The turtles sample, copied, with its player's speed a field: played
+        by real X input, then its speed edited and saved while it runs."""
+        sample = os.path.join(self.parent, "turtles")
+        shutil.copytree(os.path.join(PATHS.root, "samples", "turtles"), sample)
+        player_cs = os.path.join(sample, "Player.cs")
+        with open(player_cs) as file:
+            player_code = file.read()
+        self.assertIn("const float Speed = 240.0f;", player_code)
+        self.game = sample
+        self.save("Player.cs", player_code.replace("const float Speed = 240.0f;", "public float Speed = 240.0f;"))
+
+        pelko = Pelko(self.parent, self.environment, [os.path.join(PATHS.root, "scripts", "run"), sample])
+        self.addCleanup(pelko.kill)
+        pelko.wait_for_line("stdout", "created sdl window", 60)
+        window = wait_until(lambda: self.session.find_window("pelko"), 10, "the window to map")
+
+        def player():
+            """Where the player's head is: the one head of the player's size."""
+            side_area = PLAYER_SIDE * PLAYER_SIDE
+            for area, x, y, width, height in blobs(head_mask(self.screen(window))):
+                if 0.01 * side_area < area < 0.06 * side_area and max(width, height) < 0.4 * PLAYER_SIDE:
+                    return x, y
+            return None
+
+        def count_after(index):
+            found = pelko.wait_for_line("stdout", TURTLES_COUNT_LINE, 10, index + 1)
+            return found, int(pelko.stdout[found].split()[1].rstrip(","))
+
+        def walk_right(seconds):
+            start = wait_until(player, 5, "the player turtle")
+            self.session.key("Right", True)
+            time.sleep(seconds)
+            self.session.key("Right", False)
+            time.sleep(0.3)
+            end = wait_until(player, 5, "the player turtle")
+            return start, end
+
+        # Played: the head turned right, Space for fifty more turtles, a walk.
+        index, _ = count_after(0)
+        walk_right(0.1)
+        self.session.type_key("space", 0.1)
+        count = 0
+        for _ in range(5):
+            index, count = count_after(index)
+            if count == 351:
+                break
+        self.assertEqual(count, 351, pelko.report())
+        start, end = walk_right(0.5)
+        slow = end[0] - start[0]
+        self.assertGreater(slow, 60, f"the player walked right, from {start} to {end}")
+
+        # The speed edited and saved: the scene stays as it was.
+        before_save = wait_until(player, 5, "the player turtle")
+        self.save("Player.cs", player_code.replace("const float Speed = 240.0f;", "public float Speed = 720.0f;"))
+        reloaded = pelko.wait_for_line("stdout", r"reloaded game in \d+ ms", 30, index)
+        _, after_reload = count_after(reloaded)
+        self.assertEqual(after_reload, 351, "the turtles made since start-up stay")
+        placed = wait_until(player, 5, "the player turtle after the reload")
+        self.assertLess(abs(placed[0] - before_save[0]) + abs(placed[1] - before_save[1]), 8,
+                        f"the player stays where it was: {before_save}, then {placed}")
+
+        # The edited starting value applies: the same walk goes three times
+        # as far.
+        start, end = walk_right(0.5)
+        fast = end[0] - start[0]
+        self.assertGreater(fast, 2 * slow, f"the player walks faster: {slow} px, then {fast} px")
+        self.assertFalse(any(line.startswith("Catched") for line in pelko.stderr), pelko.report())
+        self.assertEqual(sum(1 for line in pelko.stdout if line == "created sdl window"), 1, "the same window")
 
 
 def main():

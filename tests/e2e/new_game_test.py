@@ -91,10 +91,16 @@ class GameFolder(unittest.TestCase):
         self.last_image = self.session.screenshot(*self.session.geometry(window))
         return self.last_image
 
+    def test_a_new_games_own_test_passes(self):
+        run = self.script("test-game", self.game)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("PASS BallTests.TheRightKeyRollsTheBallRight", run.stdout)
+        self.assertEqual(run.stdout.splitlines()[-1], "1 passed, 0 failed")
+
     def test_a_new_game_runs_and_is_played(self):
         listed = sorted(os.path.relpath(os.path.join(d, f), self.game) for d, _, fs in os.walk(self.game) for f in fs)
         self.assertEqual(listed, [".gitignore", ".pelko/Pelko.dll", ".pelko/Pelko.xml", "Game.cs", "README.md",
-                                  "assets/ball.png", "ball_game.csproj"])
+                                  "assets/ball.png", "ball_game.csproj", "tests/BallTests.cs"])
         again = self.script("new-game", self.game)
         self.assertNotEqual(again.returncode, 0, "a folder that holds a game already is refused")
         self.assertIn("isn't an empty folder", again.stderr)

@@ -11,11 +11,24 @@ import sys
 import time
 
 from PIL import Image
+from Xlib import X, error
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from pelko_process import Pelko, RunDirectory  # noqa: E402
 from xsession import XSession  # noqa: E402
+
+
+def only_named_window(session):
+    """The one mapped top-level window with a title, or None."""
+    named = []
+    for window in session.root.query_tree().children:
+        try:
+            if window.get_wm_name() and window.get_attributes().map_state == X.IsViewable:
+                named.append(window)
+        except error.BadWindow:
+            continue
+    return named[0] if len(named) == 1 else None
 
 
 def main():
@@ -48,7 +61,8 @@ def main():
         if arguments.wait_for:
             pelko.wait_for_line("stdout", arguments.wait_for, 60)
         time.sleep(arguments.seconds)
-        window = session.find_window("pelko")
+        # A game names its window itself: then it is the one window there.
+        window = session.find_window("pelko") or only_named_window(session)
         if window is None:
             raise SystemExit("screenshot: pelko's window is not on the screen")
         x, y, width, height = session.geometry(window)

@@ -115,6 +115,52 @@ TEST(GameObject, AssigningOverAHandleFreesTheOldOne) {
     EXPECT_EQ(countAlive({weak[1]}), 0);
 }
 
+// A reload's new managed half waits beside the current one: a commit keeps
+// the new one and lets the old go, a drop lets the new one go, and the slot
+// (a move, the destructor) carries and frees both.
+[[gnu::noinline]] void stageNew(GameObject& object, std::vector<uint32_t>& weak) {
+    object.stageManagedObject(newCollectableObject(weak));
+}
+
+TEST(GameObject, AStagedHalfIsKeptByACommitAndLetGoByADrop) {
+    std::vector<uint32_t> weak;
+    std::unique_ptr<GameObject> object;
+    onAttachedThread([&] {
+        object = newGameObject(weak);
+        stageNew(*object, weak);
+    });
+    EXPECT_TRUE(object->hasStagedObject());
+    collectGarbage();
+    EXPECT_EQ(countAlive(weak), 2) << "both halves are held";
+    onAttachedThread([&] { EXPECT_TRUE(holds(*object, weak[0])) << "the current half is still the old one"; });
+
+    onAttachedThread([&] { object->commitStagedObject(); });
+    EXPECT_FALSE(object->hasStagedObject());
+    collectGarbage();
+    EXPECT_EQ(countAlive({weak[0]}), 0);
+    onAttachedThread([&] { EXPECT_TRUE(holds(*object, weak[1])); });
+
+    onAttachedThread([&] {
+        stageNew(*object, weak);
+        object->dropStagedObject();
+    });
+    collectGarbage();
+    EXPECT_EQ(countAlive({weak[2]}), 0);
+    onAttachedThread([&] { EXPECT_TRUE(holds(*object, weak[1])); });
+
+    // Moved with both halves, and both freed with the slot.
+    onAttachedThread([&] { stageNew(*object, weak); });
+    auto moved = std::make_unique<GameObject>(std::move(*object));
+    EXPECT_FALSE(object->hasStagedObject());
+    EXPECT_TRUE(moved->hasStagedObject());
+    onAttachedThread([&] {
+        object.reset();
+        moved.reset();
+    });
+    collectGarbage();
+    EXPECT_EQ(countAlive(weak), 0);
+}
+
 TEST(GameObjectPool, DestroyingThePoolFreesEveryHandle) {
     std::vector<uint32_t> weak;
     std::unique_ptr<GameObjectPool> pool;

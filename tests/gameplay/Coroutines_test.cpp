@@ -101,6 +101,18 @@ TEST_F(Coroutines, WaitingForSecondsAddsUpTheFramesOwnTimesExactly) {
     for (size_t i = 0; i + 1 < logs.size(); ++i) EXPECT_EQ(logs[i], "") << i;
 }
 
+// Game time, as Time.Scale makes it: at half speed a second's wait takes
+// twice the frames.
+TEST_F(Coroutines, WaitingForSecondsFollowsTimeScale) {
+    makeScenario("Waits");
+    takeLog();
+    engine().game_clock.scale = 0.5;
+    const std::vector<std::string> logs = passes(20, 0.1);
+    engine().game_clock.scale = 1.0;
+    EXPECT_EQ(logs.back(), "second@20");
+    for (size_t i = 0; i + 1 < logs.size(); ++i) EXPECT_EQ(logs[i], "") << i;
+}
+
 TEST_F(Coroutines, DestroyingItsObjectFromACoroutineEndsEveryCoroutineOfIt) {
     makeScenario("SelfDestroying");
     EXPECT_EQ(takeLog(), "bystander@0");

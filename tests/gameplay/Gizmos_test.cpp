@@ -67,6 +67,18 @@ TEST_F(GizmosTest, LinesRectanglesAndCirclesAreDrawnOverTheSpritesWhereTheGameSa
     EXPECT_TRUE(is(seen[{400, 600}], background.r, background.g, background.b)) << "alpha 0 blends to nothing";
 }
 
+// In world space: a camera taken 50 pixels down draws the line 50 pixels
+// higher, as it does the sprites.
+TEST_F(GizmosTest, LinesFollowTheCameraAsTheSpritesDo) {
+    engine().world.camera.setPosition({640.0, 360.0 + 50.0}, {1280, 720});
+    seen[{400, 250}] = {};
+    frame();
+    frame();
+    EXPECT_TRUE(is(seen[{400, 250}], 255, 0, 0)) << "the line moved with the camera";
+    EXPECT_FALSE(is(seen[{400, 300}], 255, 0, 0)) << "the line stayed where the window's pixels are";
+    engine().world.camera.reset();
+}
+
 TEST_F(GizmosTest, LinesLastUntilTheNextUpdatePassAlsoWhilePausedAndGoWhenNotDrawnAgain) {
     frame();
     ASSERT_TRUE(is(seen[{400, 300}], 255, 0, 0));

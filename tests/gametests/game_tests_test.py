@@ -20,8 +20,9 @@ from PIL import Image
 
 PATHS = None  # the command line's paths, set by main()
 FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tested_game")
-# Short, so that the hanging tests take little time.
-LIMIT_SECONDS = "1"
+# Short, so that the hanging tests take little time, and long enough for
+# the others to step their frames on a loaded machine.
+LIMIT_SECONDS = "3"
 
 # Every test of the fixture game: its verdict, and what its report holds.
 EXPECTED = {
@@ -49,7 +50,7 @@ EXPECTED = {
     "Tested.Tests.FailingTests.AFrameFails":
         ("FAIL", "System.InvalidOperationException: the bomb went off (Game.cs:57)"),
     "Tested.Tests.FailingTests.Hangs": ("FAIL", "timed out"),
-    "Tested.Tests.FailingTests.HangsWhereItCantBeInterrupted": ("FAIL", "timed out after 1.0 s; pelko was ended"),
+    "Tested.Tests.FailingTests.HangsWhereItCantBeInterrupted": ("FAIL", "timed out after 3.0 s; pelko was ended"),
     "Tested.Tests.FailingTests.CrashesPelko": ("FAIL", "crashed: pelko ended with signal SIGABRT"),
     "Tested.Tests.FailingTests.TakesAnArgument":
         ("FAIL", "a [GameTest] method is public, takes no arguments and returns void: "

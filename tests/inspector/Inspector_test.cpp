@@ -265,6 +265,43 @@ TEST_F(Picking, AClickPicksTheTopmostSpriteByZOrderThenSlotAndTurnedShapesByThei
     EXPECT_FALSE(outlinedNear(600, 300)) << "the outline is drawn inside the sprite";
 }
 
+TEST_F(SceneWindow, TheCollidersToggleOutlinesEveryColliderOverTheGame) {
+    openScene();
+    // A box of 32 by 32 and a circle of radius 16, their sizes as made, and
+    // a trigger box beside them.
+    // Left of "Scene", which lies over the window's right side.
+    make("red.png", 150, 600, 8, 0, "Pelko.BoxCollider2D");
+    make("red.png", 250, 600, 8, 0, "Pelko.CircleCollider2D");
+    static const auto make_trigger = sceneMethod<void(float, float)>("MakeTrigger");
+    make_trigger(nullptr, 350, 600);
+    const auto outlined = [](const Frame& frame, int x, int y, SDL_Color colour) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (near(frame.at(x + dx, y + dy), colour, 8)) return true;
+        return false;
+    };
+    constexpr SDL_Color collider{90, 255, 90, 255};
+    constexpr SDL_Color trigger{80, 200, 255, 255};
+    const struct {
+        int x, y;
+        SDL_Color colour;
+    } edges[] = {{134, 600, collider}, {166, 590, collider}, {150, 584, collider}, {266, 600, collider},
+                 {250, 616, collider}, {350, 584, trigger}};
+
+    theEngine().inspector.sceneState().show_colliders = true;
+    frames(1);
+    Frame frame = presentedFrame();
+    for (const auto& edge : edges) EXPECT_TRUE(outlined(frame, edge.x, edge.y, edge.colour)) << edge.x << ", " << edge.y;
+    EXPECT_FALSE(outlined(frame, 150, 600, collider)) << "the box is outlined, not filled";
+
+    theEngine().inspector.sceneState().show_colliders = false;
+    frames(1);
+    frame = presentedFrame();
+    for (const auto& edge : edges) EXPECT_FALSE(outlined(frame, edge.x, edge.y, edge.colour)) << edge.x << ", " << edge.y;
+    static const auto destroy_trigger = sceneMethod<void()>("DestroyTrigger");
+    destroy_trigger(nullptr);
+}
+
 TEST_F(Picking, APickingClickDoesNotReachTheGame) {
     static const auto clicks = sceneMethod<int()>("Clicks");
     make("red.png", 100, 650, 10, 0, "PelkoInspectorTests.ClickCounter");

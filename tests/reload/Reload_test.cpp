@@ -45,17 +45,32 @@ void frames(int count) {
     }
 }
 
-// The component at `index` of the game object made `nth` since the game
-// started, oldest first.
-MonoObject* component(int nth, int index) {
-    std::vector<std::pair<uint64_t, uint32_t>> live;
+// The managed half of the live game object `id`; null when there is none.
+MonoObject* objectWithId(uint64_t id) {
     for (auto at = engine().game_object_pool.begin(); at != engine().game_object_pool.end(); ++at)
-        live.emplace_back(at->id, at.getIndex());
-    std::sort(live.begin(), live.end());
-    if (static_cast<size_t>(nth) >= live.size()) return nullptr;
+        if (at->id == id) return at->getManagedObject();
+    return nullptr;
+}
+
+MonoObject* componentAt(MonoObject* game_object, int index) {
     const Mono::Method<MonoObject*(MonoObject*, int)> component_at(
         engine().engine_assembly->getClass("Pelko", "Inspection"), "ComponentAt");
-    return component_at(nullptr, engine().game_object_pool.get(live[nth].second).getManagedObject(), index);
+    return component_at(nullptr, game_object, index);
+}
+
+// The component at `index` of the oldest live game object: the entry's,
+// after a start.
+MonoObject* oldestComponent(int index) {
+    uint64_t oldest = UINT64_MAX;
+    for (auto at = engine().game_object_pool.begin(); at != engine().game_object_pool.end(); ++at)
+        if (at->id != pelko::game::GameObject::no_id) oldest = std::min(oldest, at->id);
+    return componentAt(objectWithId(oldest), index);
+}
+
+std::string componentNames(MonoObject* game_object) {
+    const Mono::Method<MonoString*(MonoObject*)> names(engine().engine_assembly->getClass("Pelko", "Inspection"),
+                                                       "ComponentNames");
+    return Mono::toUtf8(names(nullptr, game_object));
 }
 
 template <typename T>
@@ -67,9 +82,47 @@ T field(MonoObject* object, const char* name) {
     return value;
 }
 
-struct Vector2 {
-    float x, y;
+template <typename T>
+void setField(MonoObject* object, const char* name, T value) {
+    MonoClassField* found = mono_class_get_field_from_name(mono_object_get_class(object), name);
+    ASSERT_NE(found, nullptr) << name;
+    mono_field_set_value(object, found, &value);
+}
+
+// Calls the instance method `name` of a game component, in the code loaded
+// now.
+template <typename R, typename... Args>
+R call(MonoObject* object, const char* name, Args... args) {
+    const Mono::Method<R(Args...)> method(mono_object_get_class(object), name);
+    return method(object, args...);
+}
+
+// Every live game object as the engine holds it: slot, id, and its
+// components' class names.
+struct Placed {
+    uint32_t slot;
+    uint64_t id;
+    std::string components;
+    bool operator==(const Placed&) const = default;
 };
+
+std::vector<Placed> scene() {
+    std::vector<Placed> placed;
+    for (auto at = engine().game_object_pool.begin(); at != engine().game_object_pool.end(); ++at)
+        placed.push_back({at.getIndex(), at->id, componentNames(at->getManagedObject())});
+    return placed;
+}
+
+void PrintTo(const Placed& placed, std::ostream* out) {
+    *out << "slot " << placed.slot << " id " << placed.id << " [" << placed.components << "]";
+}
+
+// How many times `text` is in `in`.
+size_t occurrences(const std::string& in, const std::string& text) {
+    size_t count = 0;
+    for (size_t at = in.find(text); at != std::string::npos; at = in.find(text, at + 1)) ++count;
+    return count;
+}
 
 std::string lastStdout;
 
@@ -86,8 +139,10 @@ int threadsNamed(std::initializer_list<std::string> names) {
     return count;
 }
 
-// Closes "ERROR" as a user does, through its close button.
+// Closes "ERROR" as a user does, through its close button, once the window
+// has settled: a new window fits itself to its text over its first frames.
 void closeErrorWindow() {
+    frames(2);
     SDL_Window* const window = engine().main_window.sdl_window;
     const ImVec2 button = pelko::test::closeButtonOf("ERROR");
     pelko::test::moveMouse(window, button);
@@ -128,107 +183,304 @@ protected:
     }
 };
 
-TEST_F(Reload, NewCodeRunsWithThePlainPublicFieldsOfTheOld) {
+// The entry's object, and the object with the followers, the sprite and
+// every kind of field: the first and the last object the first version made.
+MonoObject* entryComponent(uint64_t entry_id = 0) { return componentAt(objectWithId(entry_id), 0); }
+MonoObject* componentNamed(MonoObject* game_object, const char* name) {
+    for (int i = 0;; ++i) {
+        MonoObject* found = componentAt(game_object, i);
+        if (found == nullptr || std::string(mono_class_get_name(mono_object_get_class(found))) == name) return found;
+    }
+}
+MonoObject* kinds() { return componentNamed(objectWithId(4), "Kinds"); }
+
+TEST_F(Reload, EveryObjectKeepsItsSlotIdComponentsAndFields) {
+    // What the engine holds of the game: its clock, and the inspector's
+    // selection and open window.
+    engine().inspector.sceneState().select({1, 4});
+    engine().main_window.inspector_controls.show_scene_window = true;
     frames(3);
-    MonoObject* entry = component(0, 0);
-    ASSERT_NE(entry, nullptr);
-    ASSERT_EQ(field<int>(entry, "Counter"), 3);
+    const int64_t frame_count = engine().game_clock.frame_count;
+    const double total_seconds = engine().game_clock.total_seconds;
+    const std::vector<Placed> before = scene();
+    // The first of three numbered objects was destroyed at start-up.
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(before[0].components, "Entry, CrowdKeeper");
+    // The other object took the destroyed one's slot.
+    ASSERT_EQ(before[1].id, 4u);
+    ASSERT_EQ(before[1].components, "Follower, Follower, OnlyInFirst, SpriteRenderer, Kinds");
+    const uint64_t next_id = engine().next_object_id;
+    const std::string described = Mono::toUtf8(call<MonoString*>(kinds(), "Describe"));
+    ASSERT_NE(described.find("gone 1 destroyed"), std::string::npos) << described;
+    const std::string world = Mono::toUtf8(call<MonoString*>(kinds(), "DescribeWorld"));
+    ASSERT_EQ(world, "name other, parent none, children 3 (mine) 2 (mine) , found True");
+    ASSERT_EQ(field<int>(kinds(), "NotKept"), 12);
     const SDL_Texture* turtle =
         engine().textures.getOrCreate("tutel.png", engine().main_window.sdl_renderer).texture.get();
-    const uint64_t next_id = engine().next_object_id;
+    const int steps = field<int>(componentAt(objectWithId(4), 1), "Steps");
+    ASSERT_EQ(steps, 103);
 
     installGame("reload/v2");
     ::testing::internal::CaptureStdout();
-    engine().game_reload.reload();
+    EXPECT_TRUE(engine().game_reload.reload());
     const std::string out = ::testing::internal::GetCapturedStdout();
-    // Every game object's components ended, then the new game started.
-    EXPECT_NE(out.find("version 1 entry destroyed at 3\n"), std::string::npos) << out;
-    EXPECT_EQ(out.find("version 1 follower destroyed\nversion 1 follower destroyed\n") <
-                  out.find("version 2 attached"),
-              true)
-        << out;
     EXPECT_NE(out.find("reloaded game in "), std::string::npos) << out;
+    EXPECT_EQ(out.find("attached"), std::string::npos) << "no object is made again: " << out;
+    EXPECT_EQ(engine().game_clock.frame_count, frame_count);
+    EXPECT_EQ(engine().game_clock.total_seconds, total_seconds);
+    EXPECT_EQ(engine().inspector.sceneState().selected.slot, 1u);
+    EXPECT_EQ(engine().inspector.sceneState().selected.id, 4u);
+    EXPECT_TRUE(engine().main_window.inspector_controls.show_scene_window);
 
-    // The entry is on a new first game object, and ids go on.
-    ASSERT_EQ(engine().game_object_pool.begin().getIndex(), 0u);
-    EXPECT_EQ(engine().game_object_pool.begin()->id, next_id);
-    EXPECT_EQ(engine().next_object_id, next_id + 2);
+    // The same objects in the same slots with the same ids, and no new one;
+    // the component whose class is gone is dropped.
+    std::vector<Placed> expected = before;
+    expected[1].components = "Follower, Follower, SpriteRenderer, Kinds";
+    EXPECT_EQ(scene(), expected);
+    EXPECT_EQ(engine().next_object_id, next_id);
+    for (const uint64_t id : {2u, 3u}) {
+        MonoObject* numbered = componentAt(objectWithId(id), 0);
+        EXPECT_EQ(field<uint64_t>(numbered, "MadeAs"), id);
+        EXPECT_EQ(field<int>(numbered, "N"), 100 * static_cast<int>(id) + 90);
+    }
 
-    entry = component(0, 0);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(field<int>(entry, "Counter"), 3);
-    EXPECT_EQ(field<int>(entry, "Label"), 7) << "a field of another type keeps its initial value";
-    EXPECT_EQ(Mono::toUtf8(field<MonoString*>(entry, "Text")), "tab\there\nand a new line, \\ and \u00fc");
-    EXPECT_EQ(field<MonoString*>(entry, "Missing"), nullptr);
-    EXPECT_EQ(field<double>(entry, "Ratio"), 0.1 + 0.2);
-    const Vector2 place = field<Vector2>(entry, "Place");
-    EXPECT_EQ(place.x, 3.25f);
-    EXPECT_EQ(place.y, -0.001f);
-    EXPECT_EQ(field<int>(entry, "Mood"), 2);
-    EXPECT_EQ(field<Mono::Bool>(entry, "Flag").value & 0xff, 1);
-    EXPECT_EQ(field<long long>(entry, "Big"), INT64_MIN);
-    EXPECT_EQ(field<int>(entry, "Fixed"), 2) << "a read-only field is the new code's";
-    EXPECT_EQ(field<float>(entry, "Fresh"), 4.5f) << "a new field keeps its initial value";
-    // A reference starts afresh: the new code's list.
-    MonoObject* items = field<MonoObject*>(entry, "Items");
-    ASSERT_NE(items, nullptr);
-    EXPECT_EQ(field<int>(items, "_size"), 1);
-
-    // Components match by type and order among their kind.
-    ASSERT_NE(component(1, 1), nullptr);
-    EXPECT_EQ(field<int>(component(1, 0), "Steps"), 3);
-    EXPECT_EQ(field<int>(component(1, 1), "Steps"), 103);
-
-    frames(1);
-    EXPECT_EQ(field<int>(component(0, 0), "Counter"), 1003) << "the new code updates";
+    // Every kind of field holds what it held, references reach the same
+    // objects, and a [NonSerialized] field and a dictionary start afresh.
+    EXPECT_EQ(Mono::toUtf8(call<MonoString*>(kinds(), "Describe")), described);
+    EXPECT_EQ(Mono::toUtf8(call<MonoString*>(kinds(), "DescribeWorld")), world);
+    EXPECT_EQ(field<int>(kinds(), "NotKept"), 11);
+    EXPECT_EQ(call<int>(kinds(), "TableCount"), 0);
+    EXPECT_EQ(field<int>(componentAt(objectWithId(4), 1), "Steps"), steps);
+    EXPECT_TRUE(engine().sprites.has(before[1].slot));
     EXPECT_EQ(engine().textures.getOrCreate("tutel.png", engine().main_window.sdl_renderer).texture.get(), turtle)
         << "the cached texture of an unchanged asset stays";
+
+    // One line for each thing that couldn't come over.
+    EXPECT_EQ(occurrences(out, "reload: 'ReloadGame.Entry.Label' changed its type from System.String to "
+                               "System.Int32; it takes its starting value\n"),
+              1u)
+        << out;
+    EXPECT_EQ(occurrences(out, "reload: 'ReloadGame.Entry.Removed' is not in the new code; its value is dropped\n"),
+              1u)
+        << out;
+    EXPECT_EQ(occurrences(out, "reload: dropped 1 component of 'ReloadGame.OnlyInFirst': There is no class "
+                               "'ReloadGame.OnlyInFirst' in the loaded assemblies.\n"),
+              1u)
+        << out;
+    EXPECT_EQ(occurrences(out, "reload: 'ReloadGame.Kinds.Table' is a System.Collections.Generic.Dictionary<"
+                               "System.String, System.Int32>, which a reload doesn't carry over; it takes its "
+                               "starting value\n"),
+              1u)
+        << out;
+    EXPECT_EQ(occurrences(out, "reload: "), 4u) << out;
+
+    MonoObject* entry = entryComponent();
+    EXPECT_EQ(field<int>(entry, "Label"), 7) << "a field of another type takes its starting value";
+    // An edited starting value applies where the game left the field alone.
+    EXPECT_EQ(field<float>(entry, "Speed"), 900.0f);
+    EXPECT_EQ(field<float>(entry, "Tuned"), 500.0f) << "the game's own value stays";
+    EXPECT_EQ(field<int>(entry, "Frames"), 3);
+    EXPECT_EQ(field<int>(entry, "Attached"), 1);
+    // OnReload ran once, with every field restored and statics afresh.
+    EXPECT_EQ(field<int>(entry, "Reloads"), 1);
+    EXPECT_EQ(Mono::toUtf8(field<MonoString*>(entry, "SeenOnReload")), "kinds -42 statics 0");
+
+    frames(1);
+    EXPECT_EQ(field<int>(entry, "Frames"), 1003) << "the new code updates";
+    EXPECT_EQ(field<int>(entry, "Starts"), 1) << "Start doesn't run again";
+    EXPECT_EQ(field<int>(entry, "SeenStatics"), 1) << "statics start afresh";
+    EXPECT_EQ(field<int>(componentAt(objectWithId(4), 1), "Steps"), steps + 1);
+    EXPECT_EQ(engine().game_clock.frame_count, frame_count + 1) << "the clock goes on";
+    engine().main_window.inspector_controls.show_scene_window = false;
+    engine().inspector.sceneState().select({});
 }
 
-TEST_F(Reload, AFailedReloadShowsInErrorAndStopsTheGameUntilAGoodBuild) {
+TEST_F(Reload, TenThousandObjectsAndThoseMadeAndDestroyedJustBeforeTheSaveComeOver) {
+    MonoObject* keeper = componentAt(objectWithId(0), 1);
+    ASSERT_NE(keeper, nullptr);
+    call<void>(keeper, "Make", 10000);
+    setField<Mono::Bool>(keeper, "ChurnNextFrame", Mono::Bool(true));
     frames(1);
-    const int counter = field<int>(component(0, 0), "Counter");
+    const std::vector<Placed> before = scene();
+    ASSERT_GT(before.size(), 6000u);
+    std::vector<std::pair<int, game::Vector2>> numbers;
+    for (const Placed& placed : before) {
+        if (placed.components != "Numbered") continue;
+        MonoObject* numbered = componentAt(objectWithId(placed.id), 0);
+        numbers.emplace_back(field<int>(numbered, "N"), engine().game_object_pool.get(placed.slot).transform.position);
+    }
+    const uint64_t next_id = engine().next_object_id;
 
+    installGame("reload/v1");
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(engine().game_reload.reload());
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("version 1 attached"), std::string::npos) << out;
+
+    EXPECT_EQ(scene(), before);
+    EXPECT_EQ(engine().next_object_id, next_id);
+    size_t at = 0;
+    for (const Placed& placed : before) {
+        if (placed.components != "Numbered") continue;
+        MonoObject* numbered = componentAt(objectWithId(placed.id), 0);
+        ASSERT_EQ(field<int>(numbered, "N"), numbers[at].first) << "object " << placed.id;
+        ASSERT_EQ(field<uint64_t>(numbered, "MadeAs"), placed.id);
+        ASSERT_EQ(engine().game_object_pool.get(placed.slot).transform.position.x, numbers[at].second.x);
+        ++at;
+    }
+    // The keeper's list reaches the same objects: clearing it empties the
+    // crowd.
+    keeper = componentAt(objectWithId(0), 1);
+    call<void>(keeper, "Clear");
+    frames(1);
+    EXPECT_EQ(scene().size(), 4u);
+}
+
+TEST_F(Reload, AReloadThatCantCarryTheSceneOverLeavesTheOldCodeRunningUntouched) {
+    frames(1);
     const struct {
         const char* variant;
         const char* failure;
     } failing[] = {
-        {"reload/brokenentry", "the entry broke on purpose"},
+        {"reload/throwingconstructor", "the constructor broke on purpose"},
         {"e2e/update_returns_int", "can't get method 'InvokeUpdate' from class 'GameObject'"},
+        {"reload/throwingconstructor", "the constructor broke on purpose"},
     };
     for (const auto& build : failing) {
         SCOPED_TRACE(build.variant);
+        const std::vector<Placed> before = scene();
+        const uint64_t next_id = engine().next_object_id;
+        const int64_t handles = liveStrongGcHandles();
+        const uint32_t entry_handle = engine().game_object_pool.get(0).getGCHandle();
+        const int frames_before = field<int>(entryComponent(), "Frames");
+        const int statics_before = field<int>(entryComponent(), "SeenStatics");
+
         installGame(build.variant);
         engine().main_window.reload_requested = true;
         ::testing::internal::CaptureStderr();
-        frames(3);
+        ::testing::internal::CaptureStdout();
+        frames(1);
         const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find(build.failure), std::string::npos) << err;
-        EXPECT_TRUE(engine().game_reload.stopped());
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(err.find("the new code can't take the scene over"), std::string::npos) << err;
+        EXPECT_NE(engine().game_reload.reloadFailure().find(build.failure), std::string::npos)
+            << engine().game_reload.reloadFailure();
+        EXPECT_EQ(out.find("reloaded game in"), std::string::npos) << out;
+        frames(1);
+        EXPECT_TRUE(pelko::test::windowShown("Build failed"));
+        EXPECT_FALSE(pelko::test::windowShown("ERROR"));
+        EXPECT_FALSE(engine().game_reload.stopped());
+
+        // Nothing of the new code is left: not the object a constructor
+        // made, not a handle; the old code's objects, fields and statics go
+        // on as they were.
+        EXPECT_EQ(scene(), before);
+        EXPECT_EQ(liveStrongGcHandles(), handles);
+        for (auto at = engine().game_object_pool.begin(); at != engine().game_object_pool.end(); ++at)
+            EXPECT_FALSE(at->hasStagedObject()) << "slot " << at.getIndex();
+        EXPECT_EQ(engine().game_object_pool.get(0).getGCHandle(), entry_handle);
+        EXPECT_EQ(field<int>(entryComponent(), "Frames"), frames_before + 2);
+        EXPECT_EQ(field<int>(entryComponent(), "SeenStatics"), statics_before + 2);
+        EXPECT_GE(engine().next_object_id, next_id);
     }
 
     installGame("reload/v2");
     engine().main_window.reload_requested = true;
-    frames(1);
-    EXPECT_FALSE(engine().game_reload.stopped());
-    // The state saved before the failures goes on, and the frame of the
-    // reload updates the new game once.
-    EXPECT_EQ(field<int>(component(0, 0), "Counter"), counter + 1000);
-    frames(1);
-    EXPECT_EQ(field<int>(component(0, 0), "Counter"), counter + 2000);
+    ::testing::internal::CaptureStdout();
+    frames(2);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(engine().game_reload.reloadFailure(), "");
+    EXPECT_FALSE(pelko::test::windowShown("Build failed"));
+    // Both frames ran the new code, whose statics started afresh.
+    EXPECT_EQ(field<int>(entryComponent(), "SeenStatics"), 2);
 }
 
+TEST_F(Reload, AReloadWhileErrorIsShownOrWhilePausedKeepsTheScene) {
+    // "ERROR" over a failed update: the reload takes the scene over and the
+    // new code runs, out of "ERROR".
+    MonoObject* keeper = componentAt(objectWithId(0), 1);
+    ASSERT_NE(keeper, nullptr);
+    setField<Mono::Bool>(keeper, "FailNextFrame", Mono::Bool(true));
+    ::testing::internal::CaptureStderr();
+    frames(2);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(pelko::test::windowShown("ERROR"));
+    const std::vector<Placed> before = scene();
+    const int frames_before = field<int>(entryComponent(), "Frames");
+    installGame("reload/v1");
+    engine().main_window.reload_requested = true;
+    ::testing::internal::CaptureStdout();
+    frames(2);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(pelko::test::windowShown("ERROR"));
+    EXPECT_EQ(scene(), before);
+    EXPECT_EQ(field<int>(entryComponent(), "Frames"), frames_before + 2) << "version 1 counts by one";
+
+    // Paused: the reload takes the scene over and nothing is updated until
+    // the game goes on.
+    engine().main_window.inspector_controls.paused = true;
+    installGame("reload/v2");
+    engine().main_window.reload_requested = true;
+    ::testing::internal::CaptureStdout();
+    frames(2);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("reloaded game in "), std::string::npos) << out;
+    EXPECT_EQ(scene(), before);
+    EXPECT_EQ(field<int>(entryComponent(), "Frames"), frames_before + 2) << "paused";
+    EXPECT_TRUE(engine().main_window.inspector_controls.paused);
+    engine().main_window.inspector_controls.paused = false;
+    frames(1);
+    EXPECT_EQ(field<int>(entryComponent(), "Frames"), frames_before + 1002);
+}
+
+TEST_F(Reload, ShiftF5StartsTheGameAfreshFromItsEntryWhereF5KeepsTheScene) {
+    installGame("reload/v1");
+    engine().main_window.reload_requested = true;
+    ::testing::internal::CaptureStdout();
+    frames(1);
+    ::testing::internal::GetCapturedStdout();
+    const uint64_t next_id = engine().next_object_id;
+    const size_t objects = scene().size();
+
+    SDL_Window* const window = engine().main_window.sdl_window;
+    ::testing::internal::CaptureStdout();
+    pelko::test::key(window, SDLK_F5, SDL_SCANCODE_F5, true, KMOD_LSHIFT);
+    pelko::test::key(window, SDLK_F5, SDL_SCANCODE_F5, false, KMOD_LSHIFT);
+    frames(1);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("version 1 attached\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("restarted game in "), std::string::npos) << out;
+    EXPECT_EQ(out.find("reloaded game in "), std::string::npos) << out;
+    // The old objects went; the entry made the scene again, of new objects.
+    EXPECT_EQ(scene().size(), objects);
+    ASSERT_NE(engine().game_object_pool.begin(), engine().game_object_pool.end());
+    EXPECT_EQ(engine().game_object_pool.begin()->id, next_id);
+    EXPECT_EQ(field<int>(entryComponent(next_id), "Frames"), 1);
+
+    // F5 alone keeps the scene.
+    ::testing::internal::CaptureStdout();
+    pelko::test::key(window, SDLK_F5, SDL_SCANCODE_F5, true);
+    pelko::test::key(window, SDLK_F5, SDL_SCANCODE_F5, false);
+    frames(1);
+    const std::string kept = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(kept.find("reloaded game in "), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("attached"), std::string::npos) << kept;
+    EXPECT_EQ(engine().game_object_pool.begin()->id, next_id);
+    EXPECT_EQ(field<int>(entryComponent(next_id), "Frames"), 2);
+}
+
+// A restart ends every old object, its OnDestroy the old code's.
 TEST_F(Reload, OldCodeWhoseOnDestroyIsStuckOrAbortsEndsUnderTheWatchdogAndTheNewCodeRuns) {
     installGame("reload/stuckdestroy");
     ::testing::internal::CaptureStdout();
-    engine().game_reload.reload();
-    ::testing::internal::GetCapturedStdout();
+    engine().game_reload.restart();
+    ASSERT_NE(::testing::internal::GetCapturedStdout().find("stuck destroy version attached"), std::string::npos);
     ASSERT_FALSE(engine().game_reload.stopped());
 
-    installGame("reload/v2");
+    installGame("reload/v1");
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    engine().game_reload.reload();
+    engine().game_reload.restart();
     frames(2);
     const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string out = ::testing::internal::GetCapturedStdout();
@@ -241,13 +493,13 @@ TEST_F(Reload, OldCodeWhoseOnDestroyIsStuckOrAbortsEndsUnderTheWatchdogAndTheNew
     ASSERT_NE(first, std::string::npos) << err;
     EXPECT_NE(err.find(failed, first + 1), std::string::npos) << err;
     EXPECT_NE(err.find("System.Threading.ThreadAbortException"), std::string::npos) << err;
-    EXPECT_NE(out.find("version 2 attached"), std::string::npos) << out;
+    EXPECT_NE(out.find("version 1 attached"), std::string::npos) << out;
     EXPECT_FALSE(engine().game_reload.stopped());
     EXPECT_FALSE(pelko::test::windowShown("ERROR")) << err;
     // The engine's thread goes on running the new code.
-    const int counter = field<int>(component(0, 0), "Counter");
+    const int counted = field<int>(oldestComponent(0), "Frames");
     frames(3);
-    EXPECT_EQ(field<int>(component(0, 0), "Counter"), counter + 3000);
+    EXPECT_EQ(field<int>(oldestComponent(0), "Frames"), counted + 3);
 }
 
 // The build of `variant`, damaged as two builds writing one file or a bad
@@ -270,14 +522,15 @@ void installDamaged(const std::string& variant, bool truncated) {
 }
 
 TEST_F(Reload, ADamagedBuildIsRefusedInTheBuildWindowAndTheGameGoesOnWithItsLastGoodOne) {
-    installGame("reload/v2");
+    installGame("reload/v1");
     ::testing::internal::CaptureStdout();
-    ASSERT_TRUE(engine().game_reload.reload());
+    engine().game_reload.restart();
     ::testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(engine().game_reload.stopped());
     for (const bool truncated : {false, true}) {
         SCOPED_TRACE(truncated ? "truncated" : "300 bytes flipped");
-        installDamaged("reload/v1", truncated);
-        const int counter = field<int>(component(0, 0), "Counter");
+        installDamaged("reload/v2", truncated);
+        const int counted = field<int>(oldestComponent(0), "Frames");
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(engine().game_reload.reload());
         const std::string err = ::testing::internal::GetCapturedStderr();
@@ -288,22 +541,23 @@ TEST_F(Reload, ADamagedBuildIsRefusedInTheBuildWindowAndTheGameGoesOnWithItsLast
             << engine().game_reload.buildErrors();
         EXPECT_FALSE(engine().game_reload.stopped());
         frames(2);
-        EXPECT_EQ(field<int>(component(0, 0), "Counter"), counter + 2000) << "the running game stopped";
+        EXPECT_EQ(field<int>(oldestComponent(0), "Frames"), counted + 2) << "the running game stopped";
         EXPECT_FALSE(pelko::test::windowShown("ERROR"));
     }
-    installGame("reload/v1");
+    installGame("reload/v2");
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(engine().game_reload.reload());
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("version 1 attached"), std::string::npos) << out;
+    EXPECT_NE(out.find("reloaded game in "), std::string::npos) << out;
     EXPECT_EQ(engine().game_reload.buildErrors(), "") << "a good build takes the refusal away";
 }
 
 TEST_F(Reload, AGameThreadThatWontStopIsNamedAndTheGameGoesOnWithItsOldCode) {
     installGame("reload/stuckthread");
     ::testing::internal::CaptureStdout();
-    ASSERT_TRUE(engine().game_reload.reload());
+    engine().game_reload.restart();
     ::testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(engine().game_reload.stopped());
     MonoClass* entry_class = engine().engine_assembly->getClass("ReloadGame", "Entry");
     MonoVTable* statics = mono_class_vtable(mono_domain_get(), entry_class);
     const auto flag = [&](const char* name) {
@@ -326,21 +580,21 @@ TEST_F(Reload, AGameThreadThatWontStopIsNamedAndTheGameGoesOnWithItsOldCode) {
                        "old code"),
               std::string::npos)
         << err;
-    EXPECT_EQ(out.find("version 2 attached"), std::string::npos) << out;
+    EXPECT_EQ(out.find("reloaded game in "), std::string::npos) << out;
     ASSERT_TRUE(pelko::test::windowShown("ERROR"));
     closeErrorWindow();
     // The old code goes on, with its game objects.
     EXPECT_FALSE(engine().game_reload.stopped());
-    const int counter = field<int>(component(0, 0), "Counter");
+    const int counter = field<int>(oldestComponent(0), "Counter");
     frames(3);
-    EXPECT_EQ(field<int>(component(0, 0), "Counter"), counter + 3);
+    EXPECT_EQ(field<int>(oldestComponent(0), "Counter"), counter + 3);
 
     // Once it has let go, the reload goes through.
     Mono::Bool released(true);
     mono_field_static_set_value(statics, mono_class_get_field_from_name(entry_class, "Released"), &released);
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(engine().game_reload.reload());
-    EXPECT_NE(::testing::internal::GetCapturedStdout().find("version 2 attached"), std::string::npos);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("reloaded game in "), std::string::npos);
 }
 
 // Before the run directory is watched: these reloads are the test's own.
@@ -361,10 +615,10 @@ TEST_F(Reload, AGameWhoseThreadsFailedSleepOrSpinReloadsAndItsThreadsGo) {
     EXPECT_NE(err.find("unhandled exception on thread"), std::string::npos) << err;
     EXPECT_NE(err.find("'failing'"), std::string::npos) << err;
     closeErrorWindow();
-    ASSERT_FALSE(pelko::test::windowShown("ERROR"));
+    ASSERT_FALSE(pelko::test::windowShown("ERROR")) << err;
     ASSERT_EQ(threadsNamed({"sleeping", "spinning"}), 2);
 
-    const int64_t handles = liveGcHandles();
+    const int64_t handles = liveStrongGcHandles();
     installGame("reload/v2");
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -373,9 +627,9 @@ TEST_F(Reload, AGameWhoseThreadsFailedSleepOrSpinReloadsAndItsThreadsGo) {
     const std::string out = ::testing::internal::GetCapturedStdout();
     err = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(engine().game_reload.stopped()) << err;
-    EXPECT_NE(out.find("version 2 attached"), std::string::npos) << out;
+    EXPECT_NE(out.find("reloaded game in"), std::string::npos) << out;
     EXPECT_FALSE(pelko::test::windowShown("ERROR")) << err;
-    EXPECT_LE(liveGcHandles(), handles);
+    EXPECT_LE(liveStrongGcHandles(), handles);
     // The sleeping and the spinning thread went with their domain: nothing
     // of the old game runs on beside the new one.
     for (int i = 0; i < 200 && threadsNamed({"sleeping", "spinning"}) > 0; ++i)
@@ -383,10 +637,10 @@ TEST_F(Reload, AGameWhoseThreadsFailedSleepOrSpinReloadsAndItsThreadsGo) {
     EXPECT_EQ(threadsNamed({"sleeping", "spinning"}), 0) << "threads of the unloaded game still run";
 }
 
-TEST_F(Reload, WorkThatWaitsForLaterFramesGoesWithTheOldCode) {
+TEST_F(Reload, WorkThatWaitsForLaterFramesGoesWithTheOldCodeEachKindWithOneLine) {
     installGame("reload/waiting");
     ::testing::internal::CaptureStdout();
-    engine().game_reload.reload();
+    engine().game_reload.restart();
     frames(3);
     std::string out = ::testing::internal::GetCapturedStdout();
     ASSERT_NE(out.find("waiting version attached"), std::string::npos) << out;
@@ -405,8 +659,14 @@ TEST_F(Reload, WorkThatWaitsForLaterFramesGoesWithTheOldCode) {
     }
     out = ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(out.find("version 2 attached"), std::string::npos) << out;
-    EXPECT_EQ(out.find("old "), std::string::npos) << out;
+    for (const char* ran : {"old coroutine", "old tween", "old await", "old delay"})
+        EXPECT_EQ(out.find(ran), std::string::npos) << ran << "\n" << out;
+    for (const char* line : {"reload: dropped 1 coroutine of the old code\n", "reload: dropped 1 tween of the old code\n",
+                             "reload: dropped 1 Time.Delay wait of the old code\n"}) {
+        const size_t at = out.find(line);
+        EXPECT_NE(at, std::string::npos) << line << out;
+        EXPECT_EQ(out.find(line, at + 1), std::string::npos) << "said twice: " << line << out;
+    }
     EXPECT_FALSE(pelko::test::windowShown("ERROR")) << err;
     EXPECT_FALSE(engine().game_reload.stopped()) << err;
 }
@@ -430,7 +690,7 @@ TEST_F(Reload, ANewBuildInTheRunDirectoryReloadsAndBuildErrorsShowUntilOneSuccee
     fs::remove(run_dir / "build-errors.txt");
     afterACheck();
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("version 1 attached"), std::string::npos) << out;
+    EXPECT_NE(out.find("reloaded game in"), std::string::npos) << out;
     EXPECT_EQ(engine().game_reload.buildErrors(), "");
     // A look at an unchanged directory reloads nothing.
     ::testing::internal::CaptureStdout();
@@ -442,7 +702,7 @@ TEST_F(Reload, ReloadsLeaveNoGcHandlesOrGameObjectsBehind) {
     installGame("reload/v2");
     engine().game_reload.reload();
     frames(2);
-    const int64_t handles = liveGcHandles();
+    const int64_t handles = liveStrongGcHandles();
     size_t objects = 0;
     for (auto at = engine().game_object_pool.begin(); at != engine().game_object_pool.end(); ++at) ++objects;
     for (int i = 0; i < 20; ++i) {
@@ -455,7 +715,73 @@ TEST_F(Reload, ReloadsLeaveNoGcHandlesOrGameObjectsBehind) {
     size_t after = 0;
     for (auto at = engine().game_object_pool.begin(); at != engine().game_object_pool.end(); ++at) ++after;
     EXPECT_EQ(after, objects);
-    EXPECT_EQ(liveGcHandles(), handles);
+    EXPECT_EQ(liveStrongGcHandles(), handles);
+}
+
+// Last: it leaves a scene of the second version's entry alone.
+TEST_F(Reload, ARestartWhoseEntryFailsStopsTheGameUntilAReloadStartsTheNewCode) {
+    installGame("reload/brokenentry");
+    engine().main_window.restart_requested = true;
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    frames(2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(err.find("the entry broke on purpose"), std::string::npos) << err;
+    EXPECT_TRUE(engine().game_reload.stopped());
+    frames(1);
+    EXPECT_TRUE(pelko::test::windowShown("ERROR")) << err;
+
+    // With no scene to carry over, the next good build starts from its
+    // entry, and "ERROR" goes.
+    installGame("reload/v2");
+    engine().main_window.reload_requested = true;
+    ::testing::internal::CaptureStdout();
+    frames(2);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("the new entry attached"), std::string::npos) << out;
+    EXPECT_FALSE(engine().game_reload.stopped());
+    EXPECT_FALSE(pelko::test::windowShown("ERROR"));
+}
+
+// Last: the game it leaves has bodies. A reload keeps them, with their
+// velocities and colliders, while the ball falls; the new code's
+// components get the contact when it lands, and nothing is left behind.
+TEST_F(Reload, AReloadKeepsTheBodiesTheirVelocitiesAndColliders) {
+    installGame("reload/physics");
+    engine().game_reload.restart();
+    frames(8);
+    ASSERT_EQ(engine().physics.bodyCount(), 2u);
+    uint32_t ball = 0;
+    for (auto at = engine().game_object_pool.begin(); at != engine().game_object_pool.end(); ++at)
+        if (engine().physics.hasBody(at.getIndex()) && engine().physics.velocity(at.getIndex()).y > 0.0f)
+            ball = at.getIndex();
+    const game::Vector2 falling = engine().physics.velocity(ball);
+    ASSERT_GT(falling.y, 0.0f);
+    const int64_t handles = liveGcHandles();
+    for (int i = 0; i < 3; ++i) {
+        installGame("reload/physics");
+        ::testing::internal::CaptureStdout();
+        EXPECT_TRUE(engine().game_reload.reload());
+        if (i == 0) {
+            // The body as it was: still falling at the speed it had.
+            EXPECT_EQ(engine().physics.bodyCount(), 2u);
+            EXPECT_NEAR(engine().physics.velocity(ball).y, falling.y, 1e-3f);
+        }
+        frames(i == 0 ? 60 : 5);
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        // Carried over, not started again.
+        EXPECT_EQ(printed.find("physics version attached"), std::string::npos) << printed;
+        if (i == 0) EXPECT_NE(printed.find("landed"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("parted"), std::string::npos) << printed;
+        EXPECT_EQ(engine().physics.bodyCount(), 2u);
+    }
+    EXPECT_LE(liveGcHandles(), handles);
+    EXPECT_FALSE(pelko::test::windowShown("ERROR"));
+    installGame("reload/v1");
+    engine().game_reload.restart();
+    frames(2);
+    EXPECT_EQ(engine().physics.bodyCount(), 0u);
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ class ASession(unittest.TestCase):
                       [os.path.join(PATHS.root, "scripts", "run"), self.game, *arguments])
         self.addCleanup(pelko.kill)
         pelko.wait_for_line("stdout", STARTED_LINE, 60)
-        window = wait_until(lambda: session.find_window("recorded game") or session.find_window("pelko"), 30,
+        window = wait_until(lambda: session.find_window("recorded game") or session.find_window("Breakout")
+                            or session.find_window("pelko"), 30,
                             "pelko's window")
         return session, pelko, window
 
@@ -86,6 +87,31 @@ class ASession(unittest.TestCase):
         replayed = game_lines(replay.stdout)
         self.assertEqual(replayed, played)
         self.assertNotIn("another build", "\n".join(replay.stderr))
+
+    def test_breakout_played_and_replayed_scores_the_same(self):
+        # The sample with its physics, Rng, coroutine and tween: the same
+        # bounces, bricks and score from the recorded frames alone.
+        self.game = os.path.join(self.parent, "breakout")
+        shutil.copytree(os.path.join(PATHS.root, "samples", "breakout"), self.game,
+                        ignore=shutil.ignore_patterns(".pelko", "tests"))
+        session, pelko, window = self.run_game("--record", self.session_file)
+        time.sleep(0.5)
+        session.type_key("space")
+        for key in ("Left", "Right", "Left", "Right", "Left", "Right"):
+            session.key(key, True)
+            time.sleep(0.5)
+            session.key(key, False)
+            time.sleep(0.5)
+        session.request_close(window)
+        self.assertEqual(pelko.wait_for_exit(30), 0, pelko.report())
+        played = [line for line in pelko.stdout if line.startswith("breakout: ")]
+        self.assertIn("breakout: score 0, lives 3", played)
+        with open(self.session_file) as file:
+            recorded_frames = sum(1 for line in file if line.startswith("frame "))
+
+        _, replay, _ = self.run_game("--replay", self.session_file)
+        replay.wait_for_line("stdout", rf"replay: played {recorded_frames} frames of '.*'", 60)
+        self.assertEqual([line for line in replay.stdout if line.startswith("breakout: ")], played)
 
     def test_a_replay_of_another_build_warns_and_plays_on(self):
         with open(self.session_file, "w") as file:

@@ -1,7 +1,8 @@
 // The reload storm: a game of a thousand game objects with sprites reloaded
 // two hundred times in a row in pelko's real window, with the real runtime.
-// Every reload unloads the game's domain and loads it anew; what the
-// process holds must be what it held before, within the storms' slack.
+// Every reload carries the scene over to a new domain and unloads the old
+// one; what the process holds must be what it held before, within the
+// storms' slack.
 #include <gtest/gtest.h>
 #include <mono/metadata/object.h>
 
@@ -27,10 +28,13 @@ constexpr int64_t native_heap_slack = 256 * 1024;
 // (static constructors, constructors called through reflection, the bound
 // methods' thunks), which it files with the game's image, that goes, but
 // allocates where nothing frees them, and the local variables of each
-// wrapper. Measured: 6.9 kB a reload, about 4 kB of it in the core
-// library's own memory, whatever the game's size. A reload that kept the
+// wrapper. A reload that carries the scene over runs more of such code in
+// each domain (a fresh instance of every component class, the new
+// components made through reflection). Measured, per reload of this game of
+// a thousand objects: 8.4 kB with the game and the API in one Pelko.dll,
+// 9.0 kB with the game's Game.dll beside the API's. A reload that kept the
 // game's objects, textures or code would keep far more.
-constexpr int64_t native_heap_per_reload = 8 * 1024;
+constexpr int64_t native_heap_per_reload = 10 * 1024;
 constexpr int64_t managed_heap_slack = 512 * 1024;
 constexpr int64_t gc_handle_slack = 0;
 constexpr int64_t resident_slack = 16 * 1024 * 1024;
@@ -49,13 +53,24 @@ size_t liveObjects(Engine& engine) {
     return count;
 }
 
-TEST(ReloadStorm, TwoHundredReloadsOfAThousandGameObjectsLeaveTheFootprintFlat) {
+// pelko's own layout, the API and the game in one Pelko.dll, and a game
+// project's, the game's own Game.dll beside the API's Pelko.dll; one of them
+// a process, as the runtime starts once per process.
+class ReloadStorm : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ReloadStorm, TwoHundredReloadsOfAThousandGameObjectsLeaveTheFootprintFlat) {
+    const bool game_project = GetParam();
     const fs::path build_run_dir = fs::current_path();
     char name[] = "/tmp/pelko-reload-storm-XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
     const fs::path run_dir = name;
     fs::create_directory_symlink(build_run_dir / "mono-libs", run_dir / "mono-libs");
-    fs::copy_file(build_run_dir / "reload_storm" / "Pelko.dll", run_dir / "Pelko.dll");
+    if (game_project) {
+        fs::copy_file(build_run_dir.parent_path() / "api" / "Pelko.dll", run_dir / "Pelko.dll");
+        fs::copy_file(build_run_dir / "reload_storm_project" / "Game.dll", run_dir / "Game.dll");
+    } else {
+        fs::copy_file(build_run_dir / "reload_storm" / "Pelko.dll", run_dir / "Pelko.dll");
+    }
     fs::current_path(run_dir);
 
     resources::init();
@@ -92,7 +107,10 @@ TEST(ReloadStorm, TwoHundredReloadsOfAThousandGameObjectsLeaveTheFootprintFlat) 
     EXPECT_EQ(engine->sprites.count(), 999u);
     EXPECT_EQ(engine->textures.size(), 1u) << "the turtle's texture is made once";
 
-    std::printf("before: %s\nafter %d reloads: %s\n", before.describe().c_str(), reloads, after.describe().c_str());
+    std::printf("%s\nbefore: %s\nafter %d reloads: %s\nnative heap per reload: %.1f kB\n",
+                game_project ? "a game project" : "one assembly", before.describe().c_str(), reloads,
+                after.describe().c_str(),
+                static_cast<double>(after.native_heap - before.native_heap) / reloads / 1024.0);
     EXPECT_LE(after.native_heap - before.native_heap, native_heap_slack + reloads * native_heap_per_reload);
     EXPECT_LE(after.managed_heap - before.managed_heap, managed_heap_slack);
     EXPECT_LE(after.gc_handles - before.gc_handles, gc_handle_slack);
@@ -104,6 +122,11 @@ TEST(ReloadStorm, TwoHundredReloadsOfAThousandGameObjectsLeaveTheFootprintFlat) 
     fs::current_path(build_run_dir);
     fs::remove_all(run_dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ReloadStorm, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& layout) {
+                             return layout.param ? "GameProject" : "OneAssembly";
+                         });
 
 }  // namespace
 }  // namespace pelko::storms

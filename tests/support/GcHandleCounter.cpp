@@ -11,9 +11,18 @@ namespace {
 // Handles are created and freed on any of the runtime's threads (the
 // finalizer's among them).
 std::atomic<int64_t> live_gc_handles{0};
+std::atomic<int64_t> live_strong_gc_handles{0};
 
-void onGcHandleCreated(MonoProfiler*, uint32_t, MonoGCHandleType, MonoObject*) { ++live_gc_handles; }
-void onGcHandleDeleted(MonoProfiler*, uint32_t, MonoGCHandleType) { --live_gc_handles; }
+bool strong(MonoGCHandleType type) { return type == MONO_GC_HANDLE_NORMAL || type == MONO_GC_HANDLE_PINNED; }
+
+void onGcHandleCreated(MonoProfiler*, uint32_t, MonoGCHandleType type, MonoObject*) {
+    ++live_gc_handles;
+    if (strong(type)) ++live_strong_gc_handles;
+}
+void onGcHandleDeleted(MonoProfiler*, uint32_t, MonoGCHandleType type) {
+    --live_gc_handles;
+    if (strong(type)) --live_strong_gc_handles;
+}
 
 }  // namespace
 
@@ -24,5 +33,6 @@ void installGcHandleCounter() {
 }
 
 int64_t liveGcHandles() { return live_gc_handles.load(); }
+int64_t liveStrongGcHandles() { return live_strong_gc_handles.load(); }
 
 }  // namespace pelko::test
