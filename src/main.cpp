@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
         std::optional<pelko::session::Session> replayed;
         if (!session.replay.empty()) replayed = pelko::session::readSession(session.replay);
         pelko::Engine engine;
+        if (game) engine.useGameFolder(game->folder.string());
         if (shipped && !pelko::debugUiWanted()) {
             engine.main_window.usePlayerMode();
             // Debug lines are for the game's developer.

@@ -9,10 +9,13 @@
 #include "common/time.h"
 #include "common/visibleNul.h"
 #include "engine/FrameCap.h"
+#include "engine/GameErrorHeadline.h"
+#include "gametests/GameTestRunner.h"
+#include "guard/GameThreads.h"
 #include "guard/ThreadFailures.h"
 #include "gui/ErrorWindow.h"
 #include "mono/ManagedException.h"
-#include "gametests/GameTestRunner.h"
+#include "mono/SourcePaths.h"
 
 namespace pelko {
 
@@ -38,6 +41,7 @@ Engine::Engine() {
     pending_destroys.reserve(game_object_pool.getCapacity());
     gametests::registerTestFunctions();
     threadFailures::install();
+    gameThreads::install();
     sprites.useTexts(texts);
 }
 
@@ -135,6 +139,11 @@ void Engine::replaySession(session::Session recorded, const std::string& name) {
 
 void Engine::stopLoop() { loop_running = false; }
 
+void Engine::useGameFolder(const std::string& folder) {
+    Mono::setGameSourceFolder(folder);
+    game_folder = Mono::gameSourceFolder();
+}
+
 void Engine::restartScene() {
     world.restart_requested = false;
     world.camera.reset();
@@ -203,8 +212,16 @@ void Engine::tryDrawFrame(double delta_seconds) {
         drawing_frozen_sprites = false;
         logFailure(error_message);
         // "ERROR" shows the managed exception as well, which standard error
-        // has just above the report.
-        error_message += Mono::describeCurrentManagedException();
+        // has just above the report; for a game project after a headline of
+        // what its own code did.
+        const std::string managed = Mono::describeCurrentManagedException();
+        if (game_folder.empty()) {
+            error_message += managed;
+        } else {
+            const std::string description = managed.empty() ? managed : managed.substr(2);
+            error_message =
+                gameErrorHeadline(description, game_folder) + error_message + Mono::withGameSourcesRelative(managed);
+        }
         abandonUiFrame();
     }
 }

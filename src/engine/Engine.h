@@ -98,6 +98,9 @@ public:
     // The asset `name` changed: its decoded copies are dropped, and its next
     // use reads it anew.
     void forgetAsset(const std::string& name);
+    // A game project's folder: "ERROR" starts with what the game's code did,
+    // and stack traces name its files relative to the folder.
+    void useGameFolder(const std::string& folder);
     // Scene.Reload: every game object ends and the game's entry starts
     // afresh, with the camera and the clock's scale as at start-up.
     void restartScene();
@@ -180,6 +183,8 @@ public:
     // Parents and children, names and the camera.
     world::World world{game_object_pool};
     bool quit_requested = false;
+    // A game project's folder; empty for pelko's own game.
+    std::string game_folder;
     // While "ERROR" is shown the sprites stay drawn as the failure left
     // them, unless drawing them is what failed.
     bool drawing_frozen_sprites = false;

@@ -1,6 +1,7 @@
 #include "gui/MainWindow.h"
 
 #include <imgui_impl_sdl2.h>
+#include <imgui_internal.h>
 #include <imgui_impl_sdlrenderer2.h>
 
 #include "common/SDLException.h"
@@ -209,12 +210,27 @@ void MainWindow::draw_bg_window() {
     ImGui::End();
 }
 
+void MainWindow::editFpsMax() {
+    // The field's text input, inside the group InputInt makes of it and its
+    // step buttons: a step applies at once, typing when it ends.
+    ImGui::PushID("fps_max");
+    const ImGuiID text_input = ImGui::GetID("");
+    ImGui::PopID();
+    const bool was_typing = ImGui::GetActiveID() == text_input;
+    if (!was_typing) fps_max_typed = fps_max;
+    int32_t value = fps_max_typed;
+    const bool changed = ImGui::InputInt("fps_max", &value, 1, 100, 0);
+    if (ImGui::GetActiveID() == text_input) fps_max_typed = value;
+    else if (changed) fps_max = value;
+    else if (was_typing) fps_max = fps_max_typed;
+}
+
 void MainWindow::draw_debug_window() {
     const ImGuiIO& io = ImGui::GetIO();
     if (show_debug_window) {
         if (ImGui::Begin("Debug Options", &show_debug_window, 0)) {
             ImGui::ColorEdit3("clear_color", &clear_color.x, 0);
-            ImGui::InputInt("fps_max", &fps_max, 1, 100, 0);
+            editFpsMax();
             ImGui::Text("Application average %.3f ms/frame (%.2f FPS)", 1000.0f / io.Framerate, io.Framerate);
             ImGui::Checkbox("Demo Window", &show_demo_window);
             ImGui::Checkbox("Metrics/Debug Window", &show_metrics_window);

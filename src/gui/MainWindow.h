@@ -25,6 +25,8 @@ public:
 
     void draw_bg_window();
     void draw_debug_window();
+    // "fps_max" of "Debug Options".
+    void editFpsMax();
 
     // A game's own screen: the debug UI starts hidden and F1 shows and hides
     // it, and Dear ImGui's keyboard navigation takes keys only while the
@@ -57,6 +59,10 @@ public:
     bool vsync() const { return vsync_on; }
 
     int32_t fps_max = 60;
+    // What is typed into "fps_max" while it is being typed: it becomes
+    // fps_max when the field is left or Enter pressed, so that typing "1000"
+    // doesn't run the game at 1 fps for the keys after the first.
+    int32_t fps_max_typed = 60;
     float font_size = 14.0f;
     ImVec4 clear_color{35.0f / 255.0f, 35.0f / 255.0f, 50.0f / 255.0f, 1.0f};
     SDL_Window* sdl_window = nullptr;

@@ -5,6 +5,7 @@
 // a game object is named by its slot and id, and a call on one that is no
 // longer live does nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -67,8 +68,12 @@ struct MemberField {
     bool byte_channels = false;
 };
 
+// The most of a string member the "Scene" window shows and edits, in bytes
+// of UTF-8; the rest of a longer one is never read.
+constexpr size_t shown_text_bytes = 255;
+
 // A member's value: the raw bytes of every kind but String, whose text is
-// `text` (`is_null` for null).
+// `text` (`is_null` for null), at most shown_text_bytes of its start.
 struct FieldValue {
     alignas(8) unsigned char bytes[16]{};
     std::string text{};

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -19,12 +20,28 @@ void showFailure(const char* name, const std::string& failure) {
 
 // Text fields are written when Enter is pressed, so that a half-typed value
 // never reaches the game.
-bool editText(const char* label, const std::string& current, bool is_null, char (&buffer)[256]) {
+bool editText(const char* label, const std::string& current, bool is_null, char (&buffer)[shown_text_bytes + 1]) {
     const size_t length = std::min(current.size(), sizeof(buffer) - 1);
     std::memcpy(buffer, current.data(), length);
     buffer[length] = '\0';
     return ImGui::InputTextWithHint(label, is_null ? "null" : "", buffer, sizeof(buffer),
                                     ImGuiInputTextFlags_EnterReturnsTrue);
+}
+
+// A NaN, of either sign, reads "NaN", as .NET writes it, rather than the C
+// library's "-nan".
+bool isNaN(const MemberField& field, const FieldValue& value) {
+    if (field.data_type == ImGuiDataType_Float) {
+        float number;
+        std::memcpy(&number, value.bytes, sizeof(number));
+        return std::isnan(number);
+    }
+    if (field.data_type == ImGuiDataType_Double) {
+        double number;
+        std::memcpy(&number, value.bytes, sizeof(number));
+        return std::isnan(number);
+    }
+    return false;
 }
 
 class Sections {
@@ -62,7 +79,7 @@ public:
             ImGui::PushID(component);
             if (ImGui::CollapsingHeader(info.type_name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
                 if (info.is_sprite_renderer) sprite();
-                else if (info.members != nullptr) members(component, *info.members);
+                else if (info.members != nullptr) members(component, info.type_name, *info.members);
             }
             ImGui::PopID();
             if (!view.isLive(object)) return;
@@ -84,13 +101,18 @@ private:
         failureOf(ImGui::GetItemID(), "Source");
     }
 
-    void members(int component, const std::vector<MemberField>& fields) {
+    void members(int component, const std::string& type_name, const std::vector<MemberField>& fields) {
         for (int index = 0; index < static_cast<int>(fields.size()); ++index) {
             const MemberField& field = fields[static_cast<size_t>(index)];
+            if (const SceneWindowState::FailedMember* failed = state.failedMember(component, type_name, index)) {
+                showFailure(field.name.c_str(), failed->failure);
+                continue;
+            }
             FieldValue value;
             std::string failure;
             if (!view.readMember(object, component, index, value, failure)) {
                 showFailure(field.name.c_str(), failure);
+                state.failed_members.push_back({component, type_name, index, std::move(failure)});
                 continue;
             }
             ImGui::BeginDisabled(!field.writable);
@@ -99,7 +121,8 @@ private:
             const ImGuiID id = ImGui::GetItemID();
             if (changed) {
                 std::string write_failure;
-                view.writeMember(object, component, index, value, write_failure);
+                // A new value may be what a failed getter was missing.
+                if (view.writeMember(object, component, index, value, write_failure)) state.failed_members.clear();
                 writeResult(id, write_failure);
             }
             failureOf(id, field.name.c_str());
@@ -112,7 +135,8 @@ private:
         switch (field.kind) {
             case MemberField::Kind::Number: {
                 const bool integer = field.data_type != ImGuiDataType_Float && field.data_type != ImGuiDataType_Double;
-                return ImGui::DragScalar(name, field.data_type, value.bytes, integer ? 0.2f : 0.1f);
+                return ImGui::DragScalar(name, field.data_type, value.bytes, integer ? 0.2f : 0.1f, nullptr, nullptr,
+                                         isNaN(field, value) ? "NaN" : nullptr);
             }
             case MemberField::Kind::Boolean: {
                 bool on = value.bytes[0] != 0;
@@ -196,7 +220,7 @@ private:
     SceneView& view;
     SceneWindowState& state;
     const ObjectRef object;
-    char buffer[256]{};
+    char buffer[shown_text_bytes + 1]{};
 };
 
 void controlsLine(InspectorControls& controls, size_t listed) {
@@ -212,17 +236,29 @@ void controlsLine(InspectorControls& controls, size_t listed) {
 
 void objectList(SceneView& view, SceneWindowState& state) {
     const ImGuiStyle& style = ImGui::GetStyle();
-    const float height =
+    // Browsing, the list takes the window's free height; with a selection
+    // it keeps scene_list_rows lines and leaves the rest to the selection.
+    float height =
         static_cast<float>(scene_list_rows) * (ImGui::GetFrameHeight() + style.ItemSpacing.y) - style.ItemSpacing.y;
+    if (state.selected.empty()) {
+        const float below = state.destroy_failure.empty() ? 0.0f : ImGui::GetFrameHeightWithSpacing();
+        height = std::max(height, ImGui::GetContentRegionAvail().y - below);
+    }
     const ImGuiTableFlags flags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersOuter |
                                   ImGuiTableFlags_BordersV | ImGuiTableFlags_Resizable;
     if (!ImGui::BeginTable("objects", 5, flags, ImVec2(0.0f, height))) return;
     ImGui::TableSetupScrollFreeze(0, 1);
-    ImGui::TableSetupColumn("id", ImGuiTableColumnFlags_WidthFixed);
-    ImGui::TableSetupColumn("slot", ImGuiTableColumnFlags_WidthFixed);
+    // Fixed columns that can't be resized fit their contents in every frame.
+    // The id is a selectable that spans the row, which counts for no
+    // column's contents: its column is as wide as the longest id shown yet.
+    const ImGuiTableColumnFlags fitted = ImGuiTableColumnFlags_WidthFixed | ImGuiTableColumnFlags_NoResize;
+    char widest_id[24];
+    std::snprintf(widest_id, sizeof(widest_id), "%llu", static_cast<unsigned long long>(state.widest_id));
+    ImGui::TableSetupColumn("id", fitted, std::max(ImGui::CalcTextSize(widest_id).x, ImGui::CalcTextSize("id").x));
+    ImGui::TableSetupColumn("slot", fitted);
     ImGui::TableSetupColumn("components", ImGuiTableColumnFlags_WidthStretch);
-    ImGui::TableSetupColumn("position", ImGuiTableColumnFlags_WidthFixed);
-    ImGui::TableSetupColumn("z", ImGuiTableColumnFlags_WidthFixed);
+    ImGui::TableSetupColumn("position", fitted);
+    ImGui::TableSetupColumn("z", fitted);
     ImGui::TableHeadersRow();
 
     int selected_row = -1;
@@ -243,6 +279,7 @@ void objectList(SceneView& view, SceneWindowState& state) {
             ImGui::TableNextColumn();
             ImGui::PushID(static_cast<int>(slot));
             const ObjectRef object{slot, described.id};
+            state.widest_id = std::max(state.widest_id, described.id);
             char id_text[24];
             std::snprintf(id_text, sizeof(id_text), "%llu", static_cast<unsigned long long>(described.id));
             if (ImGui::Selectable(id_text, state.selected == object, ImGuiSelectableFlags_SpanAllColumns)) {

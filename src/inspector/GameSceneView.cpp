@@ -12,6 +12,7 @@
 #include "common/describeFailure.h"
 #include "game/GameObjectPool.h"
 #include "game/Sprites.h"
+#include "guard/GameCall.h"
 #include "gui/MainWindow.h"
 #include "mono/Assembly.h"
 #include "mono/Reflection.h"
@@ -82,10 +83,35 @@ GameSceneView::GameSceneView(InspectedGame& game) : game(game) {
     component_names = {inspection, "ComponentNames"};
     component_class = api->getClass("Pelko", "Component");
     sprite_renderer_class = api->getClass("Pelko", "SpriteRenderer");
-    destroy_method = mono_class_get_method_from_name(api->getClass("Pelko", "GameObject"), "Destroy", 0);
-    if (destroy_method == nullptr)
-        PELKO_THROW(UsefulException_, "can't get method 'Destroy' from class 'GameObject'");
+    MonoClass* member_calls = api->getClass("Pelko", "MemberCalls");
+    destroy_object = {member_calls, "Destroy"};
+    get_member = {member_calls, "Get"};
+    set_member = {member_calls, "Set"};
+    member_call_failure = api->getClass("Pelko", "MemberCallFailure");
+    failure_exception = mono_class_get_field_from_name(member_call_failure, "Exception");
     names.resize(game.gameObjects().getCapacity(), CachedNames{game::GameObject::no_id, {}});
+}
+
+MonoObject* GameSceneView::GuardedCalls::failureOf(MonoObject* result) const {
+    if (result == nullptr || mono_object_get_class(result) != view.member_call_failure) return nullptr;
+    MonoObject* exception = nullptr;
+    mono_field_get_value(result, view.failure_exception, &exception);
+    return exception;
+}
+
+MonoObject* GameSceneView::GuardedCalls::get(MonoObject* object, MonoMethod* getter, MonoObject** exception) const {
+    MonoObject* method = reinterpret_cast<MonoObject*>(mono_method_get_object(mono_domain_get(), getter, nullptr));
+    const GameCall call(view.game.watchdog());
+    MonoObject* result = view.get_member(nullptr, object, method);
+    *exception = failureOf(result);
+    return *exception == nullptr ? result : nullptr;
+}
+
+void GameSceneView::GuardedCalls::set(MonoObject* object, MonoMethod* setter, MonoObject* value,
+                                      MonoObject** exception) const {
+    MonoObject* method = reinterpret_cast<MonoObject*>(mono_method_get_object(mono_domain_get(), setter, nullptr));
+    const GameCall call(view.game.watchdog());
+    *exception = failureOf(view.set_member(nullptr, object, method, value));
 }
 
 bool GameSceneView::isLive(gui::ObjectRef object) {
@@ -271,7 +297,7 @@ bool GameSceneView::readMember(gui::ObjectRef object, int component, int member,
     const Mono::Member* found = memberOf(object, component, member, managed, failure);
     if (found == nullptr) return false;
     Mono::MemberValue read;
-    if (!Mono::readMember(managed, *found, read, failure)) return false;
+    if (!Mono::readMember(managed, *found, read, failure, gui::shown_text_bytes, &guarded_calls)) return false;
     std::memcpy(value.bytes, read.bytes, sizeof(value.bytes));
     value.text = std::move(read.text);
     value.is_null = read.is_null;
@@ -287,14 +313,15 @@ bool GameSceneView::writeMember(gui::ObjectRef object, int component, int member
     std::memcpy(written.bytes, value.bytes, sizeof(written.bytes));
     written.text = value.text;
     written.is_null = value.is_null;
-    return Mono::writeMember(managed, *found, written, failure);
+    return Mono::writeMember(managed, *found, written, failure, &guarded_calls);
 }
 
 std::string GameSceneView::destroy(gui::ObjectRef object) {
     MonoObject* managed = managedObject(object);
     if (managed == nullptr) return "the game object is gone";
-    MonoObject* exception = nullptr;
-    mono_runtime_invoke(destroy_method, managed, nullptr, &exception);
+    // Runs the components' OnDestroy.
+    const GameCall call(game.watchdog());
+    MonoObject* exception = destroy_object(nullptr, managed);
     return exception == nullptr ? std::string() : Mono::describeExceptionBriefly(exception);
 }
 

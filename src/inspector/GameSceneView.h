@@ -43,6 +43,20 @@ public:
     std::string destroy(gui::ObjectRef object) override;
 
 private:
+    // A component's getters and setters called as the update pass calls
+    // game code: under the watchdog, through the API's MemberCalls.
+    class GuardedCalls final : public Mono::PropertyCalls {
+    public:
+        explicit GuardedCalls(GameSceneView& view) : view(view) {}
+        MonoObject* get(MonoObject* object, MonoMethod* getter, MonoObject** exception) const override;
+        void set(MonoObject* object, MonoMethod* setter, MonoObject* value, MonoObject** exception) const override;
+
+    private:
+        // The exception a failed call hands back, or null.
+        MonoObject* failureOf(MonoObject* result) const;
+        GameSceneView& view;
+    };
+
     struct CachedNames {
         uint64_t id;
         std::string text;
@@ -61,7 +75,12 @@ private:
     Mono::Method<int(MonoObject*)> component_count;
     Mono::Method<MonoObject*(MonoObject*, int)> component_at;
     Mono::Method<MonoString*(MonoObject*)> component_names;
-    MonoMethod* destroy_method = nullptr;
+    Mono::Method<MonoObject*(MonoObject*)> destroy_object;
+    Mono::Method<MonoObject*(MonoObject*, MonoObject*)> get_member;
+    Mono::Method<MonoObject*(MonoObject*, MonoObject*, MonoObject*)> set_member;
+    MonoClass* member_call_failure = nullptr;
+    MonoClassField* failure_exception = nullptr;
+    GuardedCalls guarded_calls{*this};
     MonoClass* component_class = nullptr;
     MonoClass* sprite_renderer_class = nullptr;
     // Each slot's component names, for the filter. A filtered list reads

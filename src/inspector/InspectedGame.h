@@ -7,6 +7,7 @@ namespace Mono {
 class Assembly;
 }
 namespace pelko {
+class Watchdog;
 namespace game {
 class GameObjectPool;
 class Sprites;
@@ -34,6 +35,8 @@ public:
     // pelko's C# API as loaded into the game's domain now; null while no
     // game code is loaded.
     virtual const Mono::Assembly* apiAssembly() = 0;
+    // Watches every call the inspector makes into game code.
+    virtual Watchdog& watchdog() = 0;
     // The name the game gave the game object in `slot`, "" for none.
     virtual const std::string& objectName(uint32_t slot) = 0;
     // The transform in `slot` was written in place: whatever follows it

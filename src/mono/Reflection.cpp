@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "mono/UndescribedException.h"
 #include "mono/toUtf8.h"
 
 namespace Mono {
@@ -161,10 +162,10 @@ void addDeclaredMembers(MonoClass* klass, std::vector<Member>& members) {
     }
 }
 
-void copyOut(MonoObject* boxed, const Member& member, MemberValue& value) {
+void copyOut(MonoObject* boxed, const Member& member, MemberValue& value, size_t max_text_bytes) {
     if (member.type == MemberType::String) {
         value.is_null = boxed == nullptr;
-        value.text = toUtf8(reinterpret_cast<MonoString*>(boxed));
+        value.text = toUtf8(reinterpret_cast<MonoString*>(boxed), max_text_bytes);
         return;
     }
     if (boxed == nullptr) return;
@@ -216,13 +217,35 @@ const std::vector<Member>& plainMembersOf(MonoClass* klass, MonoClass* stop_at) 
     return known.emplace(std::pair{klass, stop_at}, std::move(ordered)).first->second;
 }
 
-bool readMember(MonoObject* object, const Member& member, MemberValue& value, std::string& failure) {
+namespace {
+
+class InvokedPropertyCalls final : public PropertyCalls {};
+
+const InvokedPropertyCalls invoked_calls;
+
+}  // namespace
+
+MonoObject* PropertyCalls::get(MonoObject* object, MonoMethod* getter, MonoObject** exception) const {
+    return mono_runtime_invoke(getter, object, nullptr, exception);
+}
+
+void PropertyCalls::set(MonoObject* object, MonoMethod* setter, MonoObject* value, MonoObject** exception) const {
+    // The runtime's invoke takes a value by its address, a reference as
+    // itself.
+    void* arguments[1] = {value};
+    if (value != nullptr && mono_class_is_valuetype(mono_object_get_class(value)))
+        arguments[0] = mono_object_unbox(value);
+    mono_runtime_invoke(setter, object, arguments, exception);
+}
+
+bool readMember(MonoObject* object, const Member& member, MemberValue& value, std::string& failure,
+                size_t max_text_bytes, const PropertyCalls* calls) {
     value = MemberValue{};
     if (member.field != nullptr) {
         if (member.type == MemberType::String) {
             MonoString* text = nullptr;
             mono_field_get_value(object, member.field, &text);
-            copyOut(reinterpret_cast<MonoObject*>(text), member, value);
+            copyOut(reinterpret_cast<MonoObject*>(text), member, value, max_text_bytes);
         } else {
             mono_field_get_value(object, member.field, value.bytes);
         }
@@ -230,16 +253,17 @@ bool readMember(MonoObject* object, const Member& member, MemberValue& value, st
     }
     MonoObject* exception = nullptr;
     MonoMethod* getter = mono_object_get_virtual_method(object, mono_property_get_get_method(member.property));
-    MonoObject* result = mono_runtime_invoke(getter, object, nullptr, &exception);
+    MonoObject* result = (calls != nullptr ? calls : &invoked_calls)->get(object, getter, &exception);
     if (exception != nullptr) {
         failure = describeExceptionBriefly(exception);
         return false;
     }
-    copyOut(result, member, value);
+    copyOut(result, member, value, max_text_bytes);
     return true;
 }
 
-bool writeMember(MonoObject* object, const Member& member, const MemberValue& value, std::string& failure) {
+bool writeMember(MonoObject* object, const Member& member, const MemberValue& value, std::string& failure,
+                 const PropertyCalls* calls) {
     if (!member.writable) {
         failure = "'" + member.name + "' is read-only";
         return false;
@@ -255,9 +279,14 @@ bool writeMember(MonoObject* object, const Member& member, const MemberValue& va
         return true;
     }
     MonoObject* exception = nullptr;
-    void* arguments[1] = {argument};
     MonoMethod* setter = mono_object_get_virtual_method(object, mono_property_get_set_method(member.property));
-    mono_runtime_invoke(setter, object, arguments, &exception);
+    MonoObject* boxed = reinterpret_cast<MonoObject*>(text);
+    if (member.type != MemberType::String) {
+        void* iterator = nullptr;
+        MonoType* type = mono_signature_get_params(mono_method_signature(setter), &iterator);
+        boxed = mono_value_box(mono_domain_get(), mono_class_from_mono_type(type), argument);
+    }
+    (calls != nullptr ? calls : &invoked_calls)->set(object, setter, boxed, &exception);
     if (exception != nullptr) {
         failure = describeExceptionBriefly(exception);
         return false;
@@ -271,9 +300,11 @@ std::string describeExceptionBriefly(MonoObject* exception) {
     static MonoProperty* const message = mono_class_get_property_from_name(mono_get_exception_class(), "Message");
     MonoObject* failure = nullptr;
     MonoObject* text = message == nullptr ? nullptr : mono_property_get_value(message, exception, nullptr, &failure);
-    if (failure == nullptr && text != nullptr)
-        description += ": " + toUtf8(reinterpret_cast<MonoString*>(text));
-    return description;
+    if (failure == nullptr && text != nullptr) return description + ": " + toUtf8(reinterpret_cast<MonoString*>(text));
+    // Its Message failed: the message it was made with, and its full name,
+    // which its code can't change.
+    const std::string given = givenMessage(exception);
+    return given.empty() ? fullTypeName(exception) : fullTypeName(exception) + ": " + given;
 }
 
 }  // namespace Mono

@@ -74,13 +74,31 @@ const std::vector<Member>& plainMembersOf(MonoClass* klass, MonoClass* stop_at);
 // unloaded with the domain that loaded them.
 void forgetPlainMembers();
 
+// How a property's getter and setter are called: by default through the
+// runtime's invoke. A tool that must call game code its own way (under a
+// guard) gives its own.
+class PropertyCalls {
+public:
+    // The getter's result, boxed for a value type, or null with the managed
+    // exception in `*exception`.
+    virtual MonoObject* get(MonoObject* object, MonoMethod* getter, MonoObject** exception) const;
+    // `value` is the value boxed, or the string itself.
+    virtual void set(MonoObject* object, MonoMethod* setter, MonoObject* value, MonoObject** exception) const;
+
+protected:
+    ~PropertyCalls() = default;
+};
+
 // Reads `member` of `object` into `value`. False with the reason in
-// `failure` when the getter threw.
-bool readMember(MonoObject* object, const Member& member, MemberValue& value, std::string& failure);
+// `failure` when the getter threw. Of a string, as much of its start as
+// fits in `max_text_bytes` of UTF-8 is converted, and no more.
+bool readMember(MonoObject* object, const Member& member, MemberValue& value, std::string& failure,
+                size_t max_text_bytes = SIZE_MAX, const PropertyCalls* calls = nullptr);
 
 // Writes `value` to `member` of `object`. False with the reason in
 // `failure` when the member is read-only or the setter threw.
-bool writeMember(MonoObject* object, const Member& member, const MemberValue& value, std::string& failure);
+bool writeMember(MonoObject* object, const Member& member, const MemberValue& value, std::string& failure,
+                 const PropertyCalls* calls = nullptr);
 
 // "Type: message" of a managed exception, as a one-line account for a tool.
 std::string describeExceptionBriefly(MonoObject* exception);

@@ -6,6 +6,8 @@
 
 #include "common/log.h"
 #include "common/visibleNul.h"
+#include "mono/SourcePaths.h"
+#include "mono/UndescribedException.h"
 #include "mono/toUtf8.h"
 
 namespace Mono {
@@ -48,7 +50,7 @@ void getMethodSignatureTypes(MonoMethod* method, MonoType** return_type, std::ve
 
 std::string printManagedException(MonoObject* exception) {
     std::string description = describeManagedException(exception);
-    logFailure("\nUnhandled Exception:\n" + description);
+    logFailure("\nUnhandled Exception:\n" + withGameSourcesRelative(description));
     return description;
 }
 
@@ -63,9 +65,10 @@ std::string describeManagedException(MonoObject* exception) {
         // and the stack below.
         description = withVisibleNul(toUtf8(reinterpret_cast<MonoString*>(text)));
     } else {
-        // Its own description failed; its type still says what went wrong.
-        MonoClass* type = mono_object_get_class(exception);
-        description = std::string(mono_class_get_namespace(type)) + "." + mono_class_get_name(type);
+        // Its own description failed; what it was made with still says what
+        // went wrong, and where.
+        description = withVisibleNul(describeWithoutItsCode(exception));
+        if (failure != nullptr) description += "\n(its own description failed with " + fullTypeName(failure) + ")";
     }
     return description;
 }

@@ -1,8 +1,10 @@
 #include "reload/GameReload.h"
 
 #include <mono/metadata/object.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -14,9 +16,12 @@
 #include "common/time.h"
 #include "game/GameAssemblies.h"
 #include "game/GameObjectPool.h"
+#include "guard/GameCall.h"
+#include "guard/GameThreads.h"
 #include "gui/BuildErrorsWindow.h"
 #include "mono/Assembly.h"
 #include "mono/ManagedException.h"
+#include "reload/AssemblyCheck.h"
 #include "resources/assets.h"
 
 namespace pelko::reload {
@@ -32,6 +37,23 @@ constexpr int64_t check_interval_ns = 100'000'000;
 // apart, and ends with the game or its errors: the reload waits for the
 // last, or this long after a change that ended otherwise.
 constexpr int64_t build_settle_ns = 100'000'000;
+// How long the old game's threads have to stop once aborted. Unloading its
+// domain waits for them without end, and a thread inside a finally block
+// can't be aborted.
+constexpr std::chrono::milliseconds thread_stop_limit{2000};
+
+// Aborts the old game's threads and waits for them, with a bound; throws
+// naming those that didn't stop.
+void stopGameThreads(MonoDomain* domain, const char* then) {
+    if (domain == nullptr) return;
+    const std::vector<std::string> running = gameThreads::stopAll(domain, thread_stop_limit);
+    if (running.empty()) return;
+    std::string names;
+    for (const std::string& thread : running) names += (names.empty() ? "" : ", ") + thread;
+    PELKO_THROW(UsefulException_,
+                _pelko_format("can't reload: the game's thread %s did not stop within %lld ms of being aborted; %s", 3,
+                              names.c_str(), static_cast<long long>(thread_stop_limit.count()), then));
+}
 
 // The slots of the live game objects, oldest first.
 std::vector<uint32_t> slotsByCreation(game::GameObjectPool& pool) {
@@ -118,8 +140,30 @@ bool GameReload::reloadIfAsked() {
     return reload();
 }
 
+bool GameReload::refuseDamagedAssemblies() {
+    for (const char* file : game::game_assembly_files) {
+        if (access(file, F_OK) != 0) continue;
+        const std::string damage = damageOfAssembly(file);
+        if (damage.empty()) continue;
+        build_errors = _pelko_format("%s can't be loaded: %s\nThe game goes on with its last good build.\n", 2, file,
+                                     damage.c_str());
+        logFailure(_pelko_format("the new build's %s can't be loaded, so the game goes on with its last good "
+                                 "build: %s",
+                                 2, file, damage.c_str()));
+        damage_shown = true;
+        return true;
+    }
+    return false;
+}
+
 bool GameReload::reload() {
     const int64_t start = getMonotonicTimeNsec();
+    // Before anything of the running game ends: a damaged build can make
+    // the runtime abort the process that loads it.
+    if (refuseDamagedAssemblies()) return false;
+    // Its threads first, while the game can still go on without them: a
+    // domain is unloaded only once its threads have ended.
+    stopGameThreads(game.gameDomain(), "the game goes on with its old code");
     // A stopped game has no scene to carry, and code without the engine's
     // HotReload can't save one: the new code starts from its entry.
     const bool can_carry =
@@ -140,11 +184,15 @@ bool GameReload::reload() {
         }
     }
     last_reload_ns = logTook("reloaded game", start);
+    // A good build replaces the refusal with what the build wrote, if anything.
+    if (std::exchange(damage_shown, false)) readBuildErrors();
     return true;
 }
 
 void GameReload::restart() {
     const int64_t start = getMonotonicTimeNsec();
+    if (refuseDamagedAssemblies()) return;
+    stopGameThreads(game.gameDomain(), "the game goes on with its old code");
     restartGame();
     logTook("restarted game", start);
 }
@@ -219,6 +267,8 @@ void GameReload::keepOldCode(const std::string& failure) {
 void GameReload::restartGame() {
     game_stopped = true;
     endGame();
+    // Threads its OnDestroy started.
+    stopGameThreads(game.gameDomain(), "the game stays stopped until a reload succeeds");
     game.unloadGameCode();
     game.loadGameCode();
 
@@ -238,13 +288,13 @@ void GameReload::restartScene() {
 
 void GameReload::endGame() {
     game::GameObjectPool& pool = game.gameObjects();
-    // What the managed Destroy is, for the code loaded now; an assembly
-    // without it ends its game objects without their OnDestroy.
-    Mono::Method<void()> destroy;
-    if (const Mono::Assembly* api = game.apiAssembly()) {
-        MonoClass* game_object = api->getClass("Pelko", "GameObject");
-        if (mono_class_get_method_from_name(game_object, "Destroy", 0) != nullptr) destroy = {game_object, "Destroy"};
-    }
+    // What the managed Destroy is, for the code loaded now, called as the
+    // update pass calls game code; an assembly without it ends its game
+    // objects without their OnDestroy.
+    Mono::Method<MonoObject*(MonoObject*)> destroy;
+    const Mono::Assembly* api = game.apiAssembly();
+    if (MonoClass* calls = api == nullptr ? nullptr : mono_class_from_name(api->image, "Pelko", "MemberCalls"))
+        destroy = {calls, "Destroy"};
     // Each game object ends as Destroy ends it, its components' OnDestroy
     // first; one that fails is reported and the rest go on. Game objects
     // made meanwhile end in the next round, and whatever is left after a
@@ -255,11 +305,10 @@ void GameReload::endGame() {
             // hold its slot by now.
             const uint64_t id = pool.isIndexUsed(slot) ? pool.get(slot).id : game::GameObject::no_id;
             if (id == game::GameObject::no_id) continue;
-            try {
-                destroy(pool.get(slot).getManagedObject());
-            } catch (...) {
-                logFailure("a game object's OnDestroy failed in the reload: " + describeCurrentFailure());
-            }
+            // Its components' OnDestroy are the old game's code.
+            const GameCall call(game.watchdog());
+            if (MonoObject* failure = destroy(nullptr, pool.get(slot).getManagedObject()))
+                logFailure("a game object's OnDestroy failed in the reload:\n" + Mono::describeManagedException(failure));
             if (pool.isIndexUsed(slot) && pool.get(slot).id == id) game.destroyGameObject(slot);
         }
     }

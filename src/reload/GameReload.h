@@ -54,6 +54,8 @@ public:
     // its scene (without the engine's HotReload) is ended and the new code
     // started from its entry instead; a failure of that throws, and the game
     // stays stopped until a reload succeeds.
+    // An assembly the runtime can't load is refused first, in the build
+    // window, and the game goes on as it was: false then.
     bool reload();
     void requestReload() { reload_requested = true; }
     // Ends the game and starts the working directory's code afresh from its
@@ -90,6 +92,7 @@ private:
     };
     static FileStamp stampOf(const char* path);
 
+    bool refuseDamagedAssemblies();
     bool carrySceneOver();
     void keepOldCode(const std::string& failure);
     void restartGame();
@@ -102,6 +105,8 @@ private:
     bool reload_requested = false;
     bool restart_requested = false;
     bool game_stopped = false;
+    // The build window says a build was refused as damaged.
+    bool damage_shown = false;
     int64_t next_check_ns = 0;
     // A new build, or new build errors, in the run directory.
     DirectoryEvents run_directory_events;

@@ -8,6 +8,9 @@
 namespace Mono {
 class Assembly;
 }
+namespace pelko {
+class Watchdog;
+}
 namespace pelko::game {
 class GameObjectPool;
 }
@@ -48,6 +51,8 @@ public:
     // null while no game code is loaded.
     virtual const Mono::Assembly* apiAssembly() = 0;
     virtual MonoDomain* gameDomain() = 0;
+    // Watches every call a reload makes into game code.
+    virtual Watchdog& watchdog() = 0;
 
     // The asset `name` changed: whatever holds its old contents lets go of
     // them, and the next use loads it anew.

@@ -175,10 +175,10 @@ TEST_F(EngineFrames, TypedFpsMaxIsWhatTheCapReadsAfterThatFrame) {
     pelko::test::key(window, SDLK_a, SDL_SCANCODE_A, false);
     frames(2);
     pelko::test::text(window, "120");
-    // The entry applies what is typed at once, within the frame that sees
-    // the keys; the loop's cap reads the field right after that frame.
+    // What is typed applies when Enter is pressed, within the frame that
+    // sees it; the loop's cap reads the field right after that frame.
     frames(1);
-    EXPECT_EQ(120, engine().main_window.fps_max);
+    EXPECT_EQ(60, engine().main_window.fps_max) << "applied before Enter";
     pelko::test::key(window, SDLK_RETURN, SDL_SCANCODE_RETURN, true);
     pelko::test::key(window, SDLK_RETURN, SDL_SCANCODE_RETURN, false);
     frames(1);

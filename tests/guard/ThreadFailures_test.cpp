@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <thread>
 #include <string>
 
+#include "guard/ThreadFailures.h"
 #include "mono/mono.h"
 #include "support/EngineHost.h"
 #include "support/UiInput.h"
@@ -124,6 +127,38 @@ TEST_F(ThreadFailures, AnUnobservedTaskExceptionGetsALogLine) {
     EXPECT_NE(report.find("unobserved task exception: System.AggregateException: "), std::string::npos) << report;
     EXPECT_NE(report.find("PelkoThreadFailures.ShortException: a task fails"), std::string::npos) << report;
     EXPECT_FALSE(test::windowShown("ERROR")) << "a line, not a failure of the game";
+}
+
+int threadsOfTheProcess() {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) count += task.exists() ? 1 : 0;
+    return count;
+}
+
+TEST_F(ThreadFailures, ManyFailingThreadsAreReportedOnceAndParkedOnlyUpToALimit) {
+    const uint64_t failed_before = threadFailures::failureCount();
+    const int threads_before = threadsOfTheProcess();
+    testing::internal::CaptureStderr();
+    fail("many threads");
+    // All of them fail before a frame raises the first.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (threadFailures::failureCount() < failed_before + 200 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool shown = framesUntilErrorShows();
+    const std::string report = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(threadFailures::failureCount(), failed_before + 200);
+    ASSERT_TRUE(shown);
+    const size_t reported = report.find("Catched exception: unhandled exception on thread ");
+    ASSERT_NE(reported, std::string::npos) << report.substr(report.size() > 4000 ? report.size() - 4000 : 0);
+    const std::string line = report.substr(reported, report.find('\n', reported) - reported);
+    EXPECT_NE(line.find("'many' (and 199 more like it)"), std::string::npos) << line;
+    EXPECT_EQ(report.find("Catched exception", reported + 1), std::string::npos) << "reported more than once";
+    EXPECT_LE(threadFailures::parkedThreads(), threadFailures::max_parked_threads);
+    // The ones past the limit end rather than stay.
+    for (int i = 0; i < 100 && threadsOfTheProcess() > threads_before + static_cast<int>(threadFailures::max_parked_threads); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_LE(threadsOfTheProcess(), threads_before + static_cast<int>(threadFailures::max_parked_threads));
+    expectPausedThenGoingOn();
 }
 
 // Last of all: the thread a failure ended stays parked, and this one is the

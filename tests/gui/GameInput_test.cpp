@@ -2,6 +2,8 @@
 // UI and SDL events as a user's hands make them.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <imgui_internal.h>
 
 #include <cmath>
@@ -237,6 +239,39 @@ TEST_F(GameInputTest, KeysTypedIntoATextFieldAreTheUisUntilReleased) {
     key(SDL_SCANCODE_3, false);
     key(SDL_SCANCODE_RETURN, false);
     frames(1);
+    window->fps_max = 60;
+}
+
+TEST_F(GameInputTest, FpsMaxTakesWhatIsTypedWhenEnterIsPressedOrTheFieldIsLeft) {
+    struct Case {
+        const char* ending;
+        bool enter;  // false: a click in the game leaves the field
+    };
+    const Case cases[] = {{"Enter", true}, {"a click elsewhere", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ending);
+        window->fps_max = 60;
+        click(pelko::test::widgetRow("Debug Options", 1, 0.2f));
+        pelko::test::key(sdl(), SDLK_a, SDL_SCANCODE_A, true, KMOD_LCTRL);
+        pelko::test::key(sdl(), SDLK_a, SDL_SCANCODE_A, false);
+        frames(2);
+        ASSERT_TRUE(ImGui::GetIO().WantTextInput);
+        for (const char* typed : {"1", "10", "100", "1000"}) {
+            pelko::test::text(sdl(), std::string(1, typed[std::strlen(typed) - 1]));
+            frames(1);
+            EXPECT_EQ(window->fps_max, 60) << "applied while typing, at " << typed;
+        }
+        if (c.enter) {
+            pelko::test::key(sdl(), SDLK_RETURN, SDL_SCANCODE_RETURN, true);
+            frames(1);
+            pelko::test::key(sdl(), SDLK_RETURN, SDL_SCANCODE_RETURN, false);
+        } else {
+            click(game_area);
+        }
+        frames(2);
+        EXPECT_FALSE(ImGui::GetIO().WantTextInput);
+        EXPECT_EQ(window->fps_max, 1000);
+    }
     window->fps_max = 60;
 }
 

@@ -206,6 +206,26 @@ TEST_F(SceneWindow, DestroyTakesTheSelectedObjectOutAsItsDestroyDoes) {
     EXPECT_TRUE(colourAt(presentedFrame(), 300, 500, clear_colour)) << "its sprite is still drawn";
 }
 
+TEST_F(SceneWindow, TheListTakesTheFreeHeightAndItsColumnsFitWhatTheyShow) {
+    // What an earlier test typed into the filter goes.
+    theEngine().inspector.sceneState().filter[0] = '\0';
+    make("red.png", 200, 600, 10, 0, "");
+    openScene();
+    frames(2);
+    // An id of more digits than the list has shown so far.
+    theEngine().next_object_id = theEngine().next_object_id * 1000 + 1000000;
+    const Made longer = make("red.png", 220, 600, 10, 0, "");
+    frames(3);
+    const ImGuiWindow* window = findWindow("Scene");
+    ASSERT_NE(window, nullptr);
+    const ImGuiTable* table = ImGui::TableFindByID(ImHashStr("objects", 0, window->ID));
+    ASSERT_NE(table, nullptr);
+    const float id_width = ImGui::CalcTextSize(std::to_string(longer.id).c_str()).x;
+    EXPECT_GE(table->Columns[0].WidthGiven + 0.5f, id_width) << "the id column cuts " << longer.id;
+    const float bottom = window->InnerRect.Max.y - ImGui::GetStyle().WindowPadding.y;
+    EXPECT_NEAR(table->OuterRect.Max.y, bottom, 2.0f) << "the list doesn't reach the window's bottom";
+}
+
 class Picking : public InspectorTest {};
 
 TEST_F(Picking, AClickPicksTheTopmostSpriteByZOrderThenSlotAndTurnedShapesByTheirShape) {

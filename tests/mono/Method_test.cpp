@@ -561,11 +561,15 @@ TEST(Method, TheManagedExceptionIsDescribedByItsOwnToString) {
     struct Case {
         const char* method;
         const char* printed;
+        const char* site;  // the throw site, when the description is pelko's
     };
     const Case cases[] = {
-        {"ThrowDescribed", "an exception that describes itself"},
-        // A description that throws in turn still names the exception's type.
-        {"ThrowUndescribable", "Fixtures.UndescribableException"},
+        {"ThrowDescribed", "an exception that describes itself", nullptr},
+        // A description that throws in turn still names the exception's
+        // type, its message and where it was thrown.
+        {"ThrowUndescribable", "Fixtures.UndescribableException\n", "  at Fixtures.Thrower.ThrowUndescribable ()"},
+        {"ThrowRecursing", "RecursingException: the part that can be read\n",
+         "  at Fixtures.Thrower.ThrowRecursing ()"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
@@ -576,6 +580,11 @@ TEST(Method, TheManagedExceptionIsDescribedByItsOwnToString) {
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->message, "Some C# exception occured");
         EXPECT_NE(printed.find(std::string("Unhandled Exception:\n") + c.printed), std::string::npos) << printed;
+        if (c.site == nullptr) continue;
+        EXPECT_NE(printed.find(c.site), std::string::npos) << printed;
+        EXPECT_NE(printed.find("(its own description failed with System.InvalidOperationException)"),
+                  std::string::npos)
+            << printed;
     }
 }
 

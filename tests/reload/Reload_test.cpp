@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -55,6 +56,15 @@ MonoObject* componentAt(MonoObject* game_object, int index) {
     const Mono::Method<MonoObject*(MonoObject*, int)> component_at(
         engine().engine_assembly->getClass("Pelko", "Inspection"), "ComponentAt");
     return component_at(nullptr, game_object, index);
+}
+
+// The component at `index` of the oldest live game object: the entry's,
+// after a start.
+MonoObject* oldestComponent(int index) {
+    uint64_t oldest = UINT64_MAX;
+    for (auto at = engine().game_object_pool.begin(); at != engine().game_object_pool.end(); ++at)
+        if (at->id != pelko::game::GameObject::no_id) oldest = std::min(oldest, at->id);
+    return componentAt(objectWithId(oldest), index);
 }
 
 std::string componentNames(MonoObject* game_object) {
@@ -153,6 +163,9 @@ protected:
         fs::create_directory_symlink(build_run_dir / "mono-libs", run_dir / "mono-libs");
         installGame("reload/v1");
         fs::current_path(run_dir);
+        // Before the Engine is built, which reads it: stuck old code is
+        // interrupted within a second.
+        setenv("PELKO_WATCHDOG_SECONDS", "1", 1);
         resources::init();
         the_engine = std::make_unique<Engine>();
         installGcHandleCounter();
@@ -454,6 +467,134 @@ TEST_F(Reload, ShiftF5StartsTheGameAfreshFromItsEntryWhereF5KeepsTheScene) {
     EXPECT_EQ(kept.find("attached"), std::string::npos) << kept;
     EXPECT_EQ(engine().game_object_pool.begin()->id, next_id);
     EXPECT_EQ(field<int>(entryComponent(next_id), "Frames"), 2);
+}
+
+// A restart ends every old object, its OnDestroy the old code's.
+TEST_F(Reload, OldCodeWhoseOnDestroyIsStuckOrAbortsEndsUnderTheWatchdogAndTheNewCodeRuns) {
+    installGame("reload/stuckdestroy");
+    ::testing::internal::CaptureStdout();
+    engine().game_reload.restart();
+    ASSERT_NE(::testing::internal::GetCapturedStdout().find("stuck destroy version attached"), std::string::npos);
+    ASSERT_FALSE(engine().game_reload.stopped());
+
+    installGame("reload/v1");
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    engine().game_reload.restart();
+    frames(2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(err.find("the game's code on the main thread has not returned for 1 s: interrupting it"),
+              std::string::npos)
+        << err;
+    // The stuck one and the one that aborted itself, each reported.
+    const std::string failed = "a game object's OnDestroy failed in the reload:\n";
+    const size_t first = err.find(failed);
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_NE(err.find(failed, first + 1), std::string::npos) << err;
+    EXPECT_NE(err.find("System.Threading.ThreadAbortException"), std::string::npos) << err;
+    EXPECT_NE(out.find("version 1 attached"), std::string::npos) << out;
+    EXPECT_FALSE(engine().game_reload.stopped());
+    EXPECT_FALSE(pelko::test::windowShown("ERROR")) << err;
+    // The engine's thread goes on running the new code.
+    const int counted = field<int>(oldestComponent(0), "Frames");
+    frames(3);
+    EXPECT_EQ(field<int>(oldestComponent(0), "Frames"), counted + 3);
+}
+
+// The build of `variant`, damaged as two builds writing one file or a bad
+// disk damage it, in the run directory.
+void installDamaged(const std::string& variant, bool truncated) {
+    std::ifstream in(build_run_dir / variant / "Pelko.dll", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (truncated) {
+        bytes.resize(bytes.size() / 2);
+    } else {
+        // 300 bytes flipped, the same ones each run.
+        uint32_t state = 12345;
+        for (int i = 0; i < 300; ++i) {
+            state = state * 1103515245u + 12345u;
+            bytes[(state >> 8) % bytes.size()] ^= static_cast<char>(0xFF);
+        }
+    }
+    std::ofstream(run_dir / ".Pelko.dll.new", std::ios::binary) << bytes;
+    fs::rename(run_dir / ".Pelko.dll.new", run_dir / "Pelko.dll");
+}
+
+TEST_F(Reload, ADamagedBuildIsRefusedInTheBuildWindowAndTheGameGoesOnWithItsLastGoodOne) {
+    installGame("reload/v1");
+    ::testing::internal::CaptureStdout();
+    engine().game_reload.restart();
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(engine().game_reload.stopped());
+    for (const bool truncated : {false, true}) {
+        SCOPED_TRACE(truncated ? "truncated" : "300 bytes flipped");
+        installDamaged("reload/v2", truncated);
+        const int counted = field<int>(oldestComponent(0), "Frames");
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(engine().game_reload.reload());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("the new build's Pelko.dll can't be loaded, so the game goes on with its last good build"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(engine().game_reload.buildErrors().rfind("Pelko.dll can't be loaded: ", 0), 0u)
+            << engine().game_reload.buildErrors();
+        EXPECT_FALSE(engine().game_reload.stopped());
+        frames(2);
+        EXPECT_EQ(field<int>(oldestComponent(0), "Frames"), counted + 2) << "the running game stopped";
+        EXPECT_FALSE(pelko::test::windowShown("ERROR"));
+    }
+    installGame("reload/v2");
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(engine().game_reload.reload());
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("reloaded game in "), std::string::npos) << out;
+    EXPECT_EQ(engine().game_reload.buildErrors(), "") << "a good build takes the refusal away";
+}
+
+TEST_F(Reload, AGameThreadThatWontStopIsNamedAndTheGameGoesOnWithItsOldCode) {
+    installGame("reload/stuckthread");
+    ::testing::internal::CaptureStdout();
+    engine().game_reload.restart();
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(engine().game_reload.stopped());
+    MonoClass* entry_class = engine().engine_assembly->getClass("ReloadGame", "Entry");
+    MonoVTable* statics = mono_class_vtable(mono_domain_get(), entry_class);
+    const auto flag = [&](const char* name) {
+        Mono::Bool value;
+        mono_field_static_get_value(statics, mono_class_get_field_from_name(entry_class, name), &value);
+        return (value.value & 0xff) != 0;
+    };
+    for (int i = 0; i < 500 && !flag("InFinally"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(flag("InFinally"));
+
+    installGame("reload/v2");
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    engine().main_window.reload_requested = true;
+    frames(3);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(err.find("can't reload: the game's thread "), std::string::npos) << err;
+    EXPECT_NE(err.find("'stuck in finally' did not stop within 2000 ms of being aborted; the game goes on with its "
+                       "old code"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(out.find("reloaded game in "), std::string::npos) << out;
+    ASSERT_TRUE(pelko::test::windowShown("ERROR"));
+    closeErrorWindow();
+    // The old code goes on, with its game objects.
+    EXPECT_FALSE(engine().game_reload.stopped());
+    const int counter = field<int>(oldestComponent(0), "Counter");
+    frames(3);
+    EXPECT_EQ(field<int>(oldestComponent(0), "Counter"), counter + 3);
+
+    // Once it has let go, the reload goes through.
+    Mono::Bool released(true);
+    mono_field_static_set_value(statics, mono_class_get_field_from_name(entry_class, "Released"), &released);
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(engine().game_reload.reload());
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("reloaded game in "), std::string::npos);
 }
 
 // Before the run directory is watched: these reloads are the test's own.
