@@ -3,12 +3,13 @@
 # name the C# file and line.
 find_program(PELKO_MCS mcs REQUIRED)
 
-# pelko_add_assembly(<target> OUTPUT <file.dll> [UNSAFE] [DOC] SOURCES <.cs...> [REFERENCES <dll...>])
+# pelko_add_assembly(<target> OUTPUT <file.dll> [UNSAFE] [DOC] [EXE] SOURCES <.cs...> [REFERENCES <dll...>])
 # UNSAFE allows unsafe code (pointers into native memory). DOC writes the
 # XML documentation beside the assembly (<file>.xml), which editors show in
-# completion; a public member without its /// comment is an error then.
+# completion; a public member without its /// comment is an error then. EXE
+# makes a program (<file.exe>) that mono runs.
 function(pelko_add_assembly target)
-    cmake_parse_arguments(ARG "UNSAFE;DOC" "OUTPUT" "SOURCES;REFERENCES" ${ARGN})
+    cmake_parse_arguments(ARG "UNSAFE;DOC;EXE" "OUTPUT" "SOURCES;REFERENCES" ${ARGN})
     # OUTPUT is relative to the run directory (variants/x/Pelko.dll), or a
     # full path for another run directory.
     if(IS_ABSOLUTE ${ARG_OUTPUT})
@@ -32,7 +33,12 @@ function(pelko_add_assembly target)
         endif()
     endforeach()
     list(REMOVE_DUPLICATES path_maps)
-    set(flags -nologo -warnaserror+ -target:library -optimize+ -debug+)
+    # A program (EXE) or, by default, a library.
+    set(kind library)
+    if(ARG_EXE)
+        set(kind exe)
+    endif()
+    set(flags -nologo -warnaserror+ -target:${kind} -optimize+ -debug+)
     if(path_maps)
         list(JOIN path_maps "," path_map)
         list(APPEND flags -pathmap:${path_map})

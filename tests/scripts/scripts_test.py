@@ -2,6 +2,7 @@
 """The scripts a game programmer runs, as they run them: scripts/new-game
 with awkward folder names, the game build (links, digit separators),
 scripts/watch-game on a game folder as saves, checkouts and renames come,
+with the compile server it keeps warm,
 scripts/run's start-up stamps on this build, two pelkos of one game folder,
 scripts/screenshot of a game folder and a build folder of another CMake
 generator. pelko itself runs under Xvfb where a case needs it."""
@@ -250,10 +251,127 @@ class Watcher(Folder):
         self.write(self.game, "More.cs", "public class More { }\n")
         wait_until(lambda: self.builds() > builds, 10, "a build of the saved file")
 
-    def test_the_watcher_and_its_inotifywait_end_with_the_pipe(self):
+    def compile_servers(self):
+        return [pid for pid in children_of(self.watcher.pid) if is_compile_server(pid)]
+
+    def test_saves_are_compiled_by_one_warm_server_and_one_that_died_is_replaced(self):
+        wait_until(lambda: len(self.compile_servers()) == 1, 30, "the watcher's compile server")
+        server = self.compile_servers()
+        with open(os.path.join(self.game, "Game.cs")) as file:
+            code = file.read()
+        for save in range(2):
+            before = self.game_dll()
+            self.write(self.game, "Game.cs", code + f"// save {save}\n")
+            wait_until(lambda: self.game_dll() != before, 30, f"the Game.dll of save {save}")
+        self.assertEqual(self.compile_servers(), server, "each save has the same server")
+        self.assertNotIn("compile server", self.said())
+
+        os.kill(server[0], signal.SIGKILL)
+        before = self.game_dll()
+        self.write(self.game, "Game.cs", code + "// after the server died\n")
+        wait_until(lambda: self.game_dll() != before, 30, "the Game.dll built after the server died")
+        self.assertNotIn("run: the build failed", self.said())
+        wait_until(lambda: len(self.compile_servers()) == 1 and self.compile_servers() != server, 30,
+                   "a new compile server")
+
+    def test_the_watcher_its_inotifywait_and_its_compile_server_end_with_the_pipe(self):
+        wait_until(lambda: len(self.compile_servers()) == 1, 30, "the watcher's compile server")
+        server = self.compile_servers()[0]
         self.watcher.stdin.close()
         self.assertEqual(self.watcher.wait(10), 0)
         wait_until(lambda: not processes_watching(self.game), 10, "no process watching the folder")
+        wait_until(lambda: not os.path.exists(f"/proc/{server}") or not is_compile_server(server), 10,
+                   "the compile server gone")
+
+
+def children_of(pid):
+    """Every process below `pid`."""
+    parents = {}
+    for child in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{child}/stat") as file:
+                parents.setdefault(int(file.read().rsplit(")", 1)[1].split()[1]), []).append(int(child))
+        except (OSError, IndexError, ValueError):
+            continue
+    found, waiting = [], [pid]
+    while waiting:
+        for child in parents.get(waiting.pop(), []):
+            found.append(child)
+            waiting.append(child)
+    return found
+
+
+def is_compile_server(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as file:
+            return any(argument.endswith(b"pelko-compile-server.exe") for argument in file.read().split(b"\0"))
+    except OSError:
+        return False
+
+
+class CompileServer(Folder):
+    """The watcher's compiler, on its own: requests one after another, each
+    answered as a mcs of its own would have compiled it."""
+
+    def setUp(self):
+        super().setUp()
+        self.server = subprocess.Popen(["mono", os.path.join(PATHS.build_dir, "bin", "pelko-compile-server.exe")],
+                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.addCleanup(self.end)
+
+    def end(self):
+        if self.server.poll() is None:
+            self.server.kill()
+            self.server.wait(10)
+        self.server.stdin.close()
+        self.server.stdout.close()
+        self.server.stderr.close()
+
+    def compile(self, folder, *arguments):
+        """The server's status and the compiler's messages."""
+        request = b"".join(field.encode() + b"\0" for field in (folder, *arguments)) + b"\0"
+        self.server.stdin.write(request)
+        self.server.stdin.flush()
+        messages = []
+        while True:
+            line = self.server.stdout.readline().decode()
+            self.assertTrue(line, "the server ended before it answered")
+            if line.startswith("\x1e"):
+                return int(line[1:]), "".join(messages)
+            messages.append(line)
+
+    def program(self, folder, source):
+        self.write(folder, "Program.cs", source)
+        return self.compile(folder, "-nologo", "-target:exe", "-out:program.exe", "Program.cs")
+
+    def test_each_compile_sees_the_files_as_they_are_and_says_what_is_wrong_where(self):
+        folder = os.path.join(self.parent, "code")
+        printing = 'class Program {{ static void Main() {{ System.Console.WriteLine({}); }} }}\n'
+        for source, status, message, printed in [
+                (printing.format(1), 0, None, "1\n"),
+                (printing.format("undefined"), 1, r"^Program\.cs\(1,\d+\): error CS0103", None),
+                (printing.format(2), 0, None, "2\n"),
+                ("class Program { static void Main() { int unused = 3; } }\n", 0,
+                 r"^Program\.cs\(1,\d+\): warning CS0219", None)]:
+            with self.subTest(source=source):
+                answered, messages = self.program(folder, source)
+                self.assertEqual(answered, status, messages)
+                if message:
+                    self.assertRegex(messages, message)
+                else:
+                    self.assertEqual(messages, "")
+                if printed:
+                    ran = run(["mono", os.path.join(folder, "program.exe")])
+                    self.assertEqual(ran.stdout, printed, ran.stderr)
+
+    def test_a_folder_that_isnt_there_is_an_answer_and_the_server_goes_on(self):
+        status, messages = self.compile(os.path.join(self.parent, "nowhere"), "-target:library", "A.cs")
+        self.assertEqual(status, 1)
+        self.assertIn("error: the compiler failed: System.IO.DirectoryNotFoundException", messages)
+        status, messages = self.program(os.path.join(self.parent, "code"), "class Program { static void Main() { } }\n")
+        self.assertEqual(status, 0, messages)
+        self.server.stdin.close()
+        self.assertEqual(self.server.wait(10), 0, "the end of its input ends it")
 
 
 def stop(pelko):
