@@ -6,7 +6,8 @@ of `scripts/run` to the game's first frame) and, apart, the reloads: from
 a file's save to the first frame of the reloaded game, with the part that
 pelko's own reload took ("reloaded game in N ms"), and the compile alone
 (mcs as scripts/build-game runs it, beside the running game) with the
-ratio of the two.
+ratio of the two, and the same compile made warm by the watcher's compile
+server.
 
     /usr/bin/python3 -B bench/hot_reload_session.py BUILD_DIR [--one-core]
 
@@ -124,15 +125,39 @@ def session(name, make, build_dir, prefix):
                                      "-out:" + os.path.join(parent, "compile-alone.dll")] + sources,
                            cwd=folder, check=True, capture_output=True)
             compiles.append(1000 * (time.monotonic() - started))
+        warm = warm_compiles(prefix, build_dir, folder, sources, os.path.join(parent, "compile-alone.dll"))
         pelko.kill()
         print(f"{name}: first build to first frame {first:.0f} ms; save to first reloaded frame: median "
               f"{statistics.median(totals):.0f} ms, max {max(totals):.0f} ms over {RELOADS}; "
               f"of that pelko's reload: median {statistics.median(own):.0f} ms; the compile alone: median "
               f"{statistics.median(compiles):.0f} ms, {statistics.median(totals) / statistics.median(compiles):.2f} "
-              f"x of it")
+              f"x of it; a warm compile, as the watcher's server makes it: median {statistics.median(warm):.0f} ms")
     finally:
         xsession.close()
         shutil.rmtree(parent, ignore_errors=True)
+
+
+def warm_compiles(prefix, build_dir, folder, sources, output):
+    """The same compile made by the watcher's compile server, once to warm
+    it up and then RELOADS times: ms each."""
+    server = subprocess.Popen(prefix + ["mono", os.path.join(build_dir, "bin", "pelko-compile-server.exe")],
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    request = b"".join(field.encode() + b"\0" for field in [
+        folder, "-nologo", "-target:library", "-optimize+", "-debug+", "-unsafe+",
+        "-r:" + os.path.join(build_dir, "api", "Pelko.dll"), "-out:" + output, *sources]) + b"\0"
+    times = []
+    try:
+        for _ in range(RELOADS + 1):
+            started = time.monotonic()
+            server.stdin.write(request)
+            server.stdin.flush()
+            while not server.stdout.readline().startswith(b"\x1e"):
+                pass
+            times.append(1000 * (time.monotonic() - started))
+    finally:
+        server.stdin.close()
+        server.wait(10)
+    return times[1:]
 
 
 def main():
