@@ -132,8 +132,7 @@ bool GameReload::reloadIfAsked() {
     if (restart_requested) {
         restart_requested = false;
         reload_requested = false;
-        restart();
-        return true;
+        return restart();
     }
     if (!reload_requested) return false;
     reload_requested = false;
@@ -189,12 +188,15 @@ bool GameReload::reload() {
     return true;
 }
 
-void GameReload::restart() {
+bool GameReload::restart() {
     const int64_t start = getMonotonicTimeNsec();
-    if (refuseDamagedAssemblies()) return;
+    if (refuseDamagedAssemblies()) return false;
     stopGameThreads(game.gameDomain(), "the game goes on with its old code");
     restartGame();
     logTook("restarted game", start);
+    // A good build replaces the refusal with what the build wrote, if anything.
+    if (std::exchange(damage_shown, false)) readBuildErrors();
+    return true;
 }
 
 bool GameReload::carrySceneOver() {

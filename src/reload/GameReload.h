@@ -60,8 +60,9 @@ public:
     void requestReload() { reload_requested = true; }
     // Ends the game and starts the working directory's code afresh from its
     // entry, as at start-up, in the same window. Throws when the new code
-    // can't start, and the game stays stopped until a reload succeeds.
-    void restart();
+    // can't start, and the game stays stopped until a reload succeeds. A
+    // damaged build is refused as reload() refuses it: false then.
+    bool restart();
     void requestRestart() { restart_requested = true; }
     // Ends every game object as a reload does and starts the game's entry
     // afresh, with the code loaded now and nothing saved (Scene.Reload).

@@ -772,7 +772,9 @@ TEST_F(Reload, AReloadKeepsTheBodiesTheirVelocitiesAndColliders) {
         const std::string printed = ::testing::internal::GetCapturedStdout();
         // Carried over, not started again.
         EXPECT_EQ(printed.find("physics version attached"), std::string::npos) << printed;
-        if (i == 0) EXPECT_NE(printed.find("landed"), std::string::npos) << printed;
+        if (i == 0) {
+            EXPECT_NE(printed.find("landed"), std::string::npos) << printed;
+        }
         EXPECT_EQ(printed.find("parted"), std::string::npos) << printed;
         EXPECT_EQ(engine().physics.bodyCount(), 2u);
     }
