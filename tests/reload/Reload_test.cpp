@@ -527,12 +527,14 @@ TEST_F(Reload, ADamagedBuildIsRefusedInTheBuildWindowAndTheGameGoesOnWithItsLast
     engine().game_reload.restart();
     ::testing::internal::GetCapturedStdout();
     ASSERT_FALSE(engine().game_reload.stopped());
+    // F5 and Shift+F5 alike, each on both kinds of damage.
+    for (const bool restart : {false, true})
     for (const bool truncated : {false, true}) {
-        SCOPED_TRACE(truncated ? "truncated" : "300 bytes flipped");
+        SCOPED_TRACE(std::string(restart ? "restart, " : "reload, ") + (truncated ? "truncated" : "300 bytes flipped"));
         installDamaged("reload/v2", truncated);
         const int counted = field<int>(oldestComponent(0), "Frames");
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(engine().game_reload.reload());
+        EXPECT_FALSE(restart ? engine().game_reload.restart() : engine().game_reload.reload());
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("the new build's Pelko.dll can't be loaded, so the game goes on with its last good build"),
                   std::string::npos)
