@@ -311,7 +311,7 @@ def is_compile_server(pid):
 
 class CompileServer(Folder):
     """The watcher's compiler, on its own: requests one after another, each
-    answered as a mcs of its own would have compiled it."""
+    answered as a compiler of its own would have compiled it."""
 
     def setUp(self):
         super().setUp()
@@ -352,7 +352,10 @@ class CompileServer(Folder):
                 (printing.format("undefined"), 1, r"^Program\.cs\(1,\d+\): error CS0103", None),
                 (printing.format(2), 0, None, "2\n"),
                 ("class Program { static void Main() { int unused = 3; } }\n", 0,
-                 r"^Program\.cs\(1,\d+\): warning CS0219", None)]:
+                 r"^Program\.cs\(1,\d+\): warning CS0219", None),
+                # Refused before the compiler reads it wrong as 10000.
+                (printing.format("1_000"), 1,
+                 r"^Program\.cs\(1,\d+\): error: the numeric literal '1_000' has a digit separator", None)]:
             with self.subTest(source=source):
                 answered, messages = self.program(folder, source)
                 self.assertEqual(answered, status, messages)

@@ -1,0 +1,228 @@
+using System.Collections.Generic;
+using System.IO;
+using System.Text.RegularExpressions;
+
+namespace Pelko.Tools
+{
+    // Debian's mcs accepts numeric literals with digit separators (1_000,
+    // 0x_FF, 0b1010_1010) without a word and reads them wrong (1_000 as
+    // 10000, 3_5 as 355), so a game's build refuses them before it
+    // compiles. Each one found is a message in the compiler's own form,
+    // FILE(LINE,COLUMN): error .... Comments, strings and character literals
+    // are skipped; the code inside an interpolated string's holes is looked
+    // at too.
+    sealed class DigitSeparators
+    {
+        static readonly Regex Number =
+            new Regex(@"\G(0[xXbB])?[0-9A-Fa-f_]*(\.[0-9_]+)?([eE][+-]?[0-9_]+)?[A-Za-z]*", RegexOptions.CultureInvariant);
+        static readonly Regex Identifier = new Regex(@"\G[A-Za-z_@][A-Za-z0-9_]*", RegexOptions.CultureInvariant);
+
+        readonly string text;
+        int at;
+        readonly List<KeyValuePair<int, string>> found = new List<KeyValuePair<int, string>>();
+
+        DigitSeparators(string text)
+        {
+            this.text = text;
+        }
+
+        // Writes a message for each literal with a separator in the files at
+        // PATHS (relative to the current folder, as they are named in the
+        // messages); true when there is none.
+        public static bool Check(IEnumerable<string> paths, TextWriter messages)
+        {
+            bool clean = true;
+            foreach (string path in paths)
+            {
+                string source;
+                try
+                {
+                    source = File.ReadAllText(path);
+                }
+                catch (IOException)
+                {
+                    // Gone or unreadable since the build listed it: the
+                    // compiler says so in its own words.
+                    continue;
+                }
+                catch (System.UnauthorizedAccessException)
+                {
+                    continue;
+                }
+                var scanner = new DigitSeparators(source);
+                scanner.Code(false);
+                foreach (KeyValuePair<int, string> literal in scanner.found)
+                {
+                    messages.WriteLine(path + scanner.Position(literal.Key) + ": error: the numeric literal '" + literal.Value +
+                                       "' has a digit separator ('_'), which Debian's mcs reads wrong ('1_000' as 10000, not 1000);" +
+                                       " write it without '_'");
+                    clean = false;
+                }
+            }
+            return clean;
+        }
+
+        // "(LINE,COLUMN)" of the character at OFFSET, both from 1.
+        string Position(int offset)
+        {
+            int line = 1;
+            int lineStart = 0;
+            for (int i = 0; i < offset; i++)
+            {
+                if (text[i] == '\n')
+                {
+                    line++;
+                    lineStart = i + 1;
+                }
+            }
+            return "(" + line + "," + (offset - lineStart + 1) + ")";
+        }
+
+        bool StartsWith(string prefix)
+        {
+            return at + prefix.Length <= text.Length && string.CompareOrdinal(text, at, prefix, 0, prefix.Length) == 0;
+        }
+
+        void SkipTo(string end)
+        {
+            int next = text.IndexOf(end, at, System.StringComparison.Ordinal);
+            at = next < 0 ? text.Length : next + end.Length;
+        }
+
+        // Past a string or character literal whose opening quote is at `at`.
+        void Quoted(char quote, bool verbatim)
+        {
+            at++;
+            while (at < text.Length)
+            {
+                char next = text[at];
+                if (verbatim && next == quote)
+                {
+                    if (at + 1 < text.Length && text[at + 1] == quote)
+                    {
+                        at += 2;
+                        continue;
+                    }
+                    at++;
+                    return;
+                }
+                if (!verbatim && next == '\\')
+                {
+                    at += 2;
+                    continue;
+                }
+                at++;
+                if (next == quote || (next == '\n' && !verbatim))
+                    return;
+            }
+        }
+
+        // Past $"...": the holes' code is scanned as code.
+        void Interpolated(bool verbatim)
+        {
+            at++;
+            while (at < text.Length)
+            {
+                char next = text[at];
+                if (next == '{')
+                {
+                    if (StartsWith("{{"))
+                    {
+                        at += 2;
+                        continue;
+                    }
+                    at++;
+                    Code(true);
+                    continue;
+                }
+                if (verbatim && next == '"')
+                {
+                    if (StartsWith("\"\""))
+                    {
+                        at += 2;
+                        continue;
+                    }
+                    at++;
+                    return;
+                }
+                if (!verbatim && next == '\\')
+                {
+                    at += 2;
+                    continue;
+                }
+                at++;
+                if (next == '"' || (next == '\n' && !verbatim))
+                    return;
+            }
+        }
+
+        // Code up to the end of the text, or in a hole up to its closing brace.
+        void Code(bool inHole)
+        {
+            int depth = 0;
+            while (at < text.Length)
+            {
+                char next = text[at];
+                if (inHole)
+                {
+                    if (next == '{')
+                    {
+                        depth++;
+                    }
+                    else if (next == '}')
+                    {
+                        if (depth == 0)
+                        {
+                            at++;
+                            return;
+                        }
+                        depth--;
+                    }
+                }
+                if (StartsWith("//"))
+                {
+                    SkipTo("\n");
+                }
+                else if (StartsWith("/*"))
+                {
+                    SkipTo("*/");
+                }
+                else if (StartsWith("$@\"") || StartsWith("@$\""))
+                {
+                    at += 2;
+                    Interpolated(true);
+                }
+                else if (StartsWith("$\""))
+                {
+                    at++;
+                    Interpolated(false);
+                }
+                else if (StartsWith("@\""))
+                {
+                    at++;
+                    Quoted('"', true);
+                }
+                else if (next == '"' || next == '\'')
+                {
+                    Quoted(next, false);
+                }
+                else if (char.IsDigit(next) || (next == '.' && at + 1 < text.Length && char.IsDigit(text[at + 1])))
+                {
+                    Match literal = Number.Match(text, at);
+                    if (literal.Value.IndexOf('_') >= 0)
+                        found.Add(new KeyValuePair<int, string>(at, literal.Value));
+                    at = literal.Length > 0 ? at + literal.Length : at + 1;
+                }
+                else if (next == '_' || next == '@' || char.IsLetter(next))
+                {
+                    Match name = Identifier.Match(text, at);
+                    at = name.Success && name.Length > 0 ? at + name.Length : at + 1;
+                }
+                else
+                {
+                    at++;
+                }
+            }
+        }
+    }
+}
