@@ -1,6 +1,5 @@
 using System.Collections.Generic;
 using System.IO;
-using System.Text.RegularExpressions;
 
 namespace Pelko.Tools
 {
@@ -13,10 +12,6 @@ namespace Pelko.Tools
     // at too.
     sealed class DigitSeparators
     {
-        static readonly Regex Number =
-            new Regex(@"\G(0[xXbB])?[0-9A-Fa-f_]*(\.[0-9_]+)?([eE][+-]?[0-9_]+)?[A-Za-z]*", RegexOptions.CultureInvariant);
-        static readonly Regex Identifier = new Regex(@"\G[A-Za-z_@][A-Za-z0-9_]*", RegexOptions.CultureInvariant);
-
         readonly string text;
         int at;
         readonly List<KeyValuePair<int, string>> found = new List<KeyValuePair<int, string>>();
@@ -156,6 +151,69 @@ namespace Pelko.Tools
             }
         }
 
+        // The scanning is written out by hand, not as regular expressions: a
+        // build runs it in a fresh runtime, where compiling a Regex's code
+        // would cost more than the scan.
+        static bool IsAsciiDigit(char c)
+        {
+            return c >= '0' && c <= '9';
+        }
+
+        static bool IsAsciiLetter(char c)
+        {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        }
+
+        static bool IsHexDigit(char c)
+        {
+            return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        }
+
+        int DigitsEnd(int from)
+        {
+            while (from < text.Length && (IsAsciiDigit(text[from]) || text[from] == '_'))
+                from++;
+            return from;
+        }
+
+        // The end of the numeric literal at START, as C# writes one, with
+        // separators anywhere: an optional 0x or 0b, hex digits, a
+        // fraction, an exponent and a suffix.
+        int NumberEnd(int start)
+        {
+            int end = start;
+            if (end + 1 < text.Length && text[end] == '0' && "xXbB".IndexOf(text[end + 1]) >= 0)
+                end += 2;
+            while (end < text.Length && (IsHexDigit(text[end]) || text[end] == '_'))
+                end++;
+            if (end + 1 < text.Length && text[end] == '.' && DigitsEnd(end + 1) > end + 1)
+                end = DigitsEnd(end + 1);
+            if (end < text.Length && (text[end] == 'e' || text[end] == 'E'))
+            {
+                int digits = end + 1;
+                if (digits < text.Length && (text[digits] == '+' || text[digits] == '-'))
+                    digits++;
+                if (DigitsEnd(digits) > digits)
+                    end = DigitsEnd(digits);
+            }
+            while (end < text.Length && IsAsciiLetter(text[end]))
+                end++;
+            return end;
+        }
+
+        // Past the identifier at START, or past its first character when
+        // that starts none.
+        int IdentifierEnd(int start)
+        {
+            char first = text[start];
+            if (!IsAsciiLetter(first) && first != '_' && first != '@')
+                return start + 1;
+            int end = start + 1;
+            while (end < text.Length && (IsAsciiLetter(text[end]) || IsAsciiDigit(text[end]) || text[end] == '_'))
+                end++;
+            return end;
+        }
+
         // Code up to the end of the text, or in a hole up to its closing brace.
         void Code(bool inHole)
         {
@@ -208,15 +266,15 @@ namespace Pelko.Tools
                 }
                 else if (char.IsDigit(next) || (next == '.' && at + 1 < text.Length && char.IsDigit(text[at + 1])))
                 {
-                    Match literal = Number.Match(text, at);
-                    if (literal.Value.IndexOf('_') >= 0)
-                        found.Add(new KeyValuePair<int, string>(at, literal.Value));
-                    at = literal.Length > 0 ? at + literal.Length : at + 1;
+                    int end = NumberEnd(at);
+                    string literal = text.Substring(at, end - at);
+                    if (literal.IndexOf('_') >= 0)
+                        found.Add(new KeyValuePair<int, string>(at, literal));
+                    at = end > at ? end : at + 1;
                 }
                 else if (next == '_' || next == '@' || char.IsLetter(next))
                 {
-                    Match name = Identifier.Match(text, at);
-                    at = name.Success && name.Length > 0 ? at + name.Length : at + 1;
+                    at = IdentifierEnd(at);
                 }
                 else
                 {
