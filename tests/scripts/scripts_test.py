@@ -16,6 +16,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -118,6 +119,60 @@ class GameBuild(Folder):
         self.assertIn(f"run: 'Out.cs' is a link out of the game's folder, to '{os.path.realpath(outside)}'",
                       refused.stderr)
         self.assertIn("run: 'Dangling.cs' is a link to nothing", refused.stderr)
+
+    def test_a_file_saved_while_the_game_compiles_is_compiled_by_the_next_build(self):
+        game = self.new_game("saved-meanwhile")
+        run_dir = os.path.join(self.parent, "run")
+        source = 'public static class Version {{ public static string Text() {{ return "version-{}"; }} }}\n'
+
+        def build(env=None):
+            built = run([script("build-game"), game, run_dir, PATHS.build_dir], env=env, **({"pass_fds": fds}
+                                                                                         if env else {}))
+            self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
+
+        def compiled(version):
+            with open(os.path.join(run_dir, "Game.dll"), "rb") as file:
+                return f"version-{version}".encode("utf-16-le") in file.read()
+
+        self.write(game, "Version.cs", source.format(1))
+        build()
+        # The build's compile goes through the watcher's compile server, here
+        # with this test between the two: once the compiler has read the
+        # sources and answered, and before the build hears of it, a save.
+        server = subprocess.Popen(["mono", os.path.join(PATHS.build_dir, "bin", "pelko-compile-server.exe")],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.addCleanup(server.wait, 10)
+        self.addCleanup(server.stdin.close)
+        self.addCleanup(server.stdout.close)
+        requests_out, requests_in = os.pipe()
+        answers_out, answers_in = os.pipe()
+        fds = (requests_in, answers_out)
+        for fd in (requests_out, requests_in, answers_out, answers_in):
+            self.addCleanup(os.close, fd)
+
+        def relay():
+            request = b""
+            while not request.endswith(b"\0\0"):
+                request += os.read(requests_out, 65536)
+            server.stdin.write(request)
+            server.stdin.flush()
+            answer = b""
+            while True:
+                line = server.stdout.readline()
+                answer += line
+                if not line or line.startswith(b"\x1e"):
+                    break
+            self.write(game, "Version.cs", source.format(3))
+            os.write(answers_in, answer)
+
+        relaying = threading.Thread(target=relay, daemon=True)
+        relaying.start()
+        self.write(game, "Version.cs", source.format(2))
+        build(environment(PELKO_COMPILE_SERVER=f"{requests_in} {answers_out} {server.pid}"))
+        relaying.join(60)
+        self.assertTrue(compiled(2))
+        build()
+        self.assertTrue(compiled(3), "the save made during the build was never compiled")
 
     def test_a_numeric_literal_with_a_digit_separator_is_refused_with_its_file_and_line(self):
         game = self.new_game("digits")
