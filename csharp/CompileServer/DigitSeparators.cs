@@ -84,13 +84,26 @@ namespace Pelko.Tools
             at = next < 0 ? text.Length : next + end.Length;
         }
 
-        // Past a string or character literal whose opening quote is at `at`.
-        void Quoted(char quote, bool verbatim)
+        // Past a string or character literal whose opening quote is at `at`;
+        // in an interpolated string ($"..."), the holes' code is scanned as
+        // code.
+        void Quoted(char quote, bool verbatim, bool interpolated)
         {
             at++;
             while (at < text.Length)
             {
                 char next = text[at];
+                if (interpolated && next == '{')
+                {
+                    if (StartsWith("{{"))
+                    {
+                        at += 2;
+                        continue;
+                    }
+                    at++;
+                    Code(true);
+                    continue;
+                }
                 if (verbatim && next == quote)
                 {
                     if (at + 1 < text.Length && text[at + 1] == quote)
@@ -108,45 +121,6 @@ namespace Pelko.Tools
                 }
                 at++;
                 if (next == quote || (next == '\n' && !verbatim))
-                    return;
-            }
-        }
-
-        // Past $"...": the holes' code is scanned as code.
-        void Interpolated(bool verbatim)
-        {
-            at++;
-            while (at < text.Length)
-            {
-                char next = text[at];
-                if (next == '{')
-                {
-                    if (StartsWith("{{"))
-                    {
-                        at += 2;
-                        continue;
-                    }
-                    at++;
-                    Code(true);
-                    continue;
-                }
-                if (verbatim && next == '"')
-                {
-                    if (StartsWith("\"\""))
-                    {
-                        at += 2;
-                        continue;
-                    }
-                    at++;
-                    return;
-                }
-                if (!verbatim && next == '\\')
-                {
-                    at += 2;
-                    continue;
-                }
-                at++;
-                if (next == '"' || (next == '\n' && !verbatim))
                     return;
             }
         }
@@ -248,21 +222,21 @@ namespace Pelko.Tools
                 else if (StartsWith("$@\"") || StartsWith("@$\""))
                 {
                     at += 2;
-                    Interpolated(true);
+                    Quoted('"', true, true);
                 }
                 else if (StartsWith("$\""))
                 {
                     at++;
-                    Interpolated(false);
+                    Quoted('"', false, true);
                 }
                 else if (StartsWith("@\""))
                 {
                     at++;
-                    Quoted('"', true);
+                    Quoted('"', true, false);
                 }
                 else if (next == '"' || next == '\'')
                 {
-                    Quoted(next, false);
+                    Quoted(next, false, false);
                 }
                 else if (char.IsDigit(next) || (next == '.' && at + 1 < text.Length && char.IsDigit(text[at + 1])))
                 {
