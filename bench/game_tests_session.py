@@ -14,6 +14,7 @@ own, with the build in BUILD_DIR:
 - the same session played back inside a test (GameTest.Replay), stepped as
   fast as the machine goes."""
 
+import contextlib
 import os
 import re
 import shutil
@@ -69,47 +70,46 @@ def test_times(game, env):
     return times
 
 
-def record(game, session_file, seconds, env):
+@contextlib.contextmanager
+def game_window(game, env, *arguments):
+    """`scripts/run GAME ARGUMENTS` in an X server of its own, once its window
+    is up: the session and pelko, both ended after."""
     session = XSession()
     try:
         pelko = Pelko(os.path.dirname(game), dict(env, DISPLAY=session.name),
-                      [os.path.join(ROOT, "scripts", "run"), game, "--record", session_file])
+                      [os.path.join(ROOT, "scripts", "run"), game, *arguments])
         try:
             pelko.wait_for_line("stdout", "created sdl window", 120)
-            window = wait_until(lambda: session.find_window("pelko"), 30, "the game's window")
-            session.type_key("space")
-            end = time.monotonic() + seconds
-            keys = ("Left", "Right")
-            while time.monotonic() < end:
-                key = keys[int(time.monotonic() * 2) % 2]
-                session.key(key, True)
-                time.sleep(0.4)
-                session.key(key, False)
-                time.sleep(0.1)
-            session.request_close(window)
-            if pelko.wait_for_exit(30) != 0:
-                sys.exit("game_tests_session: the recorded game failed:\n" + pelko.report())
+            yield session, pelko
         finally:
             pelko.kill()
     finally:
         session.close()
+
+
+def record(game, session_file, seconds, env):
+    with game_window(game, env, "--record", session_file) as (session, pelko):
+        window = wait_until(lambda: session.find_window("pelko"), 30, "the game's window")
+        session.type_key("space")
+        end = time.monotonic() + seconds
+        keys = ("Left", "Right")
+        while time.monotonic() < end:
+            key = keys[int(time.monotonic() * 2) % 2]
+            session.key(key, True)
+            time.sleep(0.4)
+            session.key(key, False)
+            time.sleep(0.1)
+        session.request_close(window)
+        if pelko.wait_for_exit(30) != 0:
+            sys.exit("game_tests_session: the recorded game failed:\n" + pelko.report())
 
 
 def replay_seconds(game, session_file, frames, env):
     """From pelko's window to the end of the replay, in seconds."""
-    session = XSession()
-    try:
-        pelko = Pelko(os.path.dirname(game), dict(env, DISPLAY=session.name),
-                      [os.path.join(ROOT, "scripts", "run"), game, "--replay", session_file])
-        try:
-            pelko.wait_for_line("stdout", "created sdl window", 120)
-            start = time.monotonic()
-            pelko.wait_for_line("stdout", rf"replay: played {frames} frames of '.*'", 600)
-            return time.monotonic() - start
-        finally:
-            pelko.kill()
-    finally:
-        session.close()
+    with game_window(game, env, "--replay", session_file) as (_, pelko):
+        start = time.monotonic()
+        pelko.wait_for_line("stdout", rf"replay: played {frames} frames of '.*'", 600)
+        return time.monotonic() - start
 
 
 def main():
